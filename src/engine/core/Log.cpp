@@ -1,0 +1,45 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+// The log's sink is part of the engine's one context of process-wide services.
+struct LogState {
+    Log::Sink sink;
+    LogLevel minimum = LogLevel::Info;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& s = State();
+    if (static_cast<int>(level) < static_cast<int>(s.minimum)) return;
+    if (s.sink) {
+        s.sink(level, text);
+        return;
+    }
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+    auto old = std::move(State().sink);
+    State().sink = std::move(sink);
+    return old;
+}
+
+void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+
+}  // namespace engine
