@@ -1,0 +1,81 @@
+#pragma once
+// The base of every behaviour. The world calls the hooks at the fixed moments of the frame
+// (see World::RunFrame). A component belongs to exactly one GameObject for its whole life.
+//
+// Copying: class descriptions copy components with the class's copy assignment. The base part
+// copies nothing (identity, owner and lifecycle flags stay with each instance), so a derived
+// class's defaulted copy assignment copies exactly its data fields.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Names.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class ClassInfo;
+class GameObject;
+class Transform;
+class World;
+struct ContactInfo;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) : Component() {}
+    Component& operator=(const Component&) { return *this; }
+    virtual ~Component() = default;
+
+    // Hooks. Awake: on creation, or when the object first becomes active. Start: before the first
+    // Update (in the next frame's start step). Contacts: see ContactInfo.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter2D(const ContactInfo&) {}
+    virtual void OnTriggerStay2D(const ContactInfo&) {}
+    // Called once when the component is removed (with its object or the scene).
+    virtual void OnDestroy() {}
+
+    virtual const ClassInfo& Class() const = 0;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    SlotId slot() const { return slot_; }
+    bool started() const { return started_; }
+    bool awake() const { return awake_; }
+    // Active in the hierarchy and not removed.
+    bool isActiveAndEnabled() const;
+
+    // Timed routines owned by this component (ended when it is deactivated or removed).
+    RoutineHandle StartRoutine(Routine routine, std::string_view name = {});
+    void StopAllRoutines();
+
+    // Scheduled calls of this component's own 0-argument operations, by name.
+    void Invoke(std::string_view operation, float delay);
+    void InvokeRepeating(std::string_view operation, float delay, float rate);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // Frame time and game time of the world (seconds).
+    float deltaTime() const;
+    double time() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    SlotId slot_{};
+    uint64_t order_ = 0;        // creation order within the world
+    uint64_t createdFrame_ = 0;
+    bool awake_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+    uint8_t hooks_ = 0;         // which hooks the class overrides (ClassInfo::Hook bits)
+};
+
+}  // namespace engine

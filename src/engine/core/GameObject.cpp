@@ -1,0 +1,71 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string_view name) : world_(&world), name_(name), transform_(this) {
+    slot_ = world.slots().Acquire(this);
+}
+
+GameObject::~GameObject() {
+    for (auto& c : components_) world_->slots().Release(c->slot_);
+    world_->slots().Release(slot_);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->transform_.parent_ ? o->transform_.parent_->owner_ : nullptr)
+        if (!o->activeSelf_ || o->removed_ || o->prototype_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    world_->ActivateChanged(*this, was);
+}
+
+void GameObject::SetTag(std::string_view t) {
+    NameId id = Names::Intern(t);
+    if (id == tag_) return;
+    tag_ = id;
+    if (inScene_) world_->IndexTag(*this);
+}
+
+void GameObject::ParentChanged(bool wasActive) { world_->ActivateChanged(*this, wasActive); }
+
+Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->slot_ = world_->slots().Acquire(raw);
+    raw->hooks_ = raw->Class().hooks();
+    components_.push_back(std::move(c));
+    componentPtrs_.push_back(raw);
+    if (inScene_) {
+        world_->RegisterComponent(*this, *raw);
+        if (activeInHierarchy()) world_->AwakeComponent(*raw);
+    }
+    return raw;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (Transform* c : at->transform_.children())
+            if (c->gameObject().name() == part) {
+                next = &c->gameObject();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<GameObject*>(at);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// A scene object: name, tag, collision layer, active flag, a Transform, an ordered list of
+// components, children (through the Transform). Owned by the World; game code holds ObjectRef
+// handles or plain pointers that it does not keep past the current frame step.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Names.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string_view name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string_view n) { name_.assign(n); }
+    NameId tag() const { return tag_; }
+    std::string_view tagText() const { return Names::Text(tag_); }
+    void SetTag(std::string_view t);
+    bool CompareTag(std::string_view t) const { return Names::Text(tag_) == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return *world_; }
+    SlotId slot() const { return slot_; }
+
+    // Active itself, and all parents active, and not removed.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Activating runs Awake of components not yet awake (inside this call); deactivating ends the
+    // routines of every component that goes inactive.
+    void SetActive(bool active);
+    // True from Destroy's end-of-frame removal on (the object is gone; handles to it are empty).
+    bool removed() const { return removed_; }
+
+    // Components, in the order they were added.
+    const std::vector<Component*>& components() const { return componentPtrs_; }
+    template <class T>
+    T* GetComponent() const {
+        for (Component* c : componentPtrs_)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const;
+    // Adds a component constructed with defaults (awake at once if the object is active).
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponentOwned(std::make_unique<T>()));
+    }
+    Component* AddComponentOwned(std::unique_ptr<Component> c);
+
+    // Child by path of names separated by '/', relative to this object ("Muzzle1", "Panel/Label").
+    GameObject* FindChild(std::string_view path) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    void ParentChanged(bool wasActive);
+    World* world_;
+    std::string name_;
+    NameId tag_{};
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool removed_ = false;
+    bool removeQueued_ = false;
+    bool prototype_ = false;   // part of a template's prototype tree: never in the scene, never runs
+    bool inScene_ = false;     // registered with the world's live lists
+    SlotId slot_{};
+    uint64_t order_ = 0;       // creation order
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> componentPtrs_;
+    // Copies of templates: the template (root only) and the root of the copy each node belongs to.
+    int32_t templateIndex_ = -1;
+    GameObject* copyRoot_ = nullptr;
+    // Trees not (yet) in the scene — prototypes, trees being loaded — own their children here;
+    // objects in the scene are owned by the world.
+    std::vector<std::unique_ptr<GameObject>> ownedChildren_;
+    size_t ownedIndex_ = SIZE_MAX;  // place in the world's list of owned objects
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* c : transform_.children())
+        if (auto* t = c->gameObject().GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Generation-checked handles. Every GameObject and Component owns one slot in the world's slot
+// table; a handle stores the slot index and the generation it was taken at. When the object or
+// component goes away (removed, or recycled into a pool) the slot's generation moves on, so every
+// handle taken earlier resolves to null from then on. No handle ever dangles, across scene loads too.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct SlotId {
+    uint32_t index = 0;  // 0 is "none"
+    uint32_t generation = 0;
+    constexpr bool operator==(const SlotId&) const = default;
+    constexpr explicit operator bool() const { return index != 0; }
+};
+
+// The table behind all handles. Owned by the World; lives as long as the program's world.
+class SlotTable {
+public:
+    SlotTable();
+    SlotId Acquire(void* ptr);
+    void Release(SlotId id);  // bumps the generation; the index is reused later
+    void* Resolve(SlotId id) const {
+        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.ptr : nullptr;
+    }
+
+private:
+    struct Slot {
+        void* ptr = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// A button: a press and a release inside its rect while interactable clicks it, calling its bound
+// handlers (data) and those added in code. The gameplay pointer still sees the press.
+#include <functional>
+#include <vector>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UiBinding.h"
+
+namespace engine {
+
+class Button : public Component {
+    ENGINE_COMPONENT(Button)
+public:
+    bool interactable = true;
+    std::vector<UiBinding> onClick;
+    Color normalColor{1, 1, 1, 1};
+    Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
+
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    // Clicks now (as a press and release would), if interactable and active.
+    void Click();
+    Button& operator=(const Button& o);  // copies data, not code listeners
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "game/GameClasses.h"
+
+namespace game {
+
+// Every component class of this subsystem, for the loader, messages and copies.
+void RegisterItems(engine::World& world) {
+    (void)world;
+}
+
+}  // namespace game

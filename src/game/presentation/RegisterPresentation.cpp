@@ -1,0 +1,14 @@
+#include "game/GameClasses.h"
+#include "game/presentation/SoundManager.h"
+#include "game/presentation/YRNPlaySound.h"
+
+namespace game {
+
+// Every component class of this subsystem, for the loader, messages and copies.
+void RegisterPresentation(engine::World& world) {
+    (void)world;
+    world.RegisterClass(SoundManager::Describe());
+    world.RegisterClass(YRN::YRNPlaySound::Describe());
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// A whole game without a window: world, store, recorded audio, scripted input, fixed frame time.
+// Used by `sortie sim`, by tests and by benchmarks.
+//
+//   engine::HeadlessGame g({.dataRoots = {fixtures, data}, .registerClasses = game::RegisterGameClasses});
+//   g.LoadScene("battle_fixture");
+//   g.Step(60);
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/RecordingAudioOutput.h"
+#include "engine/core/World.h"
+#include "engine/store/Store.h"
+
+namespace engine {
+
+class EngineServices;
+
+class HeadlessGame {
+public:
+    struct Options {
+        std::vector<std::string> dataRoots;           // first wins; e.g. {tests/fixtures/x, data}
+        float dt = 1.0f / 60.0f;
+        uint64_t seed = 1;
+        std::string storePath;                        // empty: memory only
+        TraceSink* trace = nullptr;
+        std::function<void(World&)> registerClasses;  // the game's classes
+        int screenWidth = 1280, screenHeight = 720;
+    };
+    explicit HeadlessGame(Options options);
+    ~HeadlessGame();
+
+    World& world() { return *world_; }
+    Store& store() { return *store_; }
+    RecordingAudioOutput& audio() { return *audio_; }
+
+    void LoadScene(const std::string& name);  // now
+    // Runs frames with the input set below; presses and releases are seen by the next frame only.
+    void Step(int frames = 1);
+
+    // Pointer in pixels, origin bottom-left.
+    void PointerDown(float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(float x, float y);
+    // Pointer at a world point (converted through the main camera).
+    void PointerDownWorld(float x, float y);
+    void PointerUpWorld(float x, float y);
+    void SetKey(Key k, bool held);
+    // Clicks the Button or Toggle on the object at `path` as a press and release would.
+    bool ClickPath(const std::string& path);
+
+private:
+    Options options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<RecordingAudioOutput> audio_;
+    std::unique_ptr<EngineServices> services_;
+    InputState next_;
+};
+
+}  // namespace engine
