@@ -1,0 +1,86 @@
+#include "game/weapons/Shot.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Names.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+namespace {
+// An empty tag names nothing: untagged objects must not count as targets.
+bool TagIs(std::string_view tag, const std::string& wanted) { return !wanted.empty() && tag == wanted; }
+}  // namespace
+
+const engine::ClassInfo& Shot::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<Shot>("Shot")
+        .Field<&Shot::speed>("speed")
+        .Field<&Shot::speedMax>("speedMax")
+        .Field<&Shot::acceleration>("acceleration")
+        .Field<&Shot::damage>("damage")
+        .Field<&Shot::removeAfter>("removeAfter")
+        .Field<&Shot::targetTag>("targetTag")
+        .Field<&Shot::healthShot>("healthShot")
+        .Field<&Shot::ShotTag>("ShotTag")
+        .Field<&Shot::sineRange>("sineRange")
+        .Field<&Shot::sineSpeed>("sineSpeed")
+        .Field<&Shot::sinePhase>("sinePhase")
+        .Field<&Shot::score>("score")
+        .Op<&Shot::DamageShield>("DamageShield")
+        .Build();
+    return info;
+}
+
+void Shot::Start() {
+    thisTransform = &transform();
+    initRotation = thisTransform->eulerAngles();
+    world().Destroy(&gameObject(), static_cast<float>(removeAfter));
+}
+
+void Shot::Update() {
+    const float dt = deltaTime();
+    if (speed < speedMax) speed += acceleration * dt;
+    else if (speed != speedMax) speed = speedMax;
+
+    engine::Transform& t = *thisTransform;
+    const float r = t.rotationZ() * 3.1415927f / 180.0f;
+    engine::Vec3 p = t.position();
+    p.x += std::cos(r) * speed * dt;
+    p.y += std::sin(r) * speed * dt;
+    t.SetPosition(p);
+
+    if (sineRange != 0) {
+        engine::Vec3 e = t.eulerAngles();
+        const double phase = (time() + static_cast<double>(sinePhase)) * static_cast<double>(sineSpeed);
+        e.z = initRotation.z + static_cast<float>(std::sin(phase)) * sineRange;
+        t.SetEulerAngles(e);
+    }
+}
+
+void Shot::OnTriggerEnter2D(const engine::ContactInfo& contact) {
+    if (spent_ || !contact.other) return;
+    const std::string_view tag = contact.other->tagText();
+    if (!TagIs(tag, targetTag) && !TagIs(tag, ShotTag)) return;
+    static const engine::NameId kDamageShield = engine::Names::Intern("DamageShield");
+    spent_ = true;
+    world().SendMessage(contact.other, kDamageShield, engine::Arg(damage));
+    world().Destroy(&gameObject());
+}
+
+void Shot::DamageShield(int32_t damageValue) {
+    if (spent_) return;
+    healthShot -= damageValue;
+    if (healthShot > 0) return;
+    spent_ = true;
+    static const engine::NameId kGameController = engine::Names::Intern("GameController");
+    static const engine::NameId kAddScore = engine::Names::Intern("AddScore");
+    if (score != 0)
+        if (engine::GameObject* gc = world().FindWithTag(kGameController))
+            world().SendMessage(gc, kAddScore, engine::Arg(score));
+    world().Destroy(&gameObject());
+}
+
+}  // namespace game

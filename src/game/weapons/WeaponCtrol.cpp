@@ -1,0 +1,56 @@
+#include "game/weapons/WeaponCtrol.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Names.h"
+#include "engine/core/World.h"
+#include "game/presentation/SoundManager.h"
+
+namespace game {
+
+const engine::ClassInfo& WeaponCtrol::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<WeaponCtrol>("WeaponCtrol")
+        .Field<&WeaponCtrol::weaponSlots>("weaponSlots")
+        .Field<&WeaponCtrol::burstDelay>("burstDelay")
+        .Field<&WeaponCtrol::burstDelayCount>("burstDelayCount")
+        .Field<&WeaponCtrol::burstShots>("burstShots")
+        .Field<&WeaponCtrol::burstShotsCount>("burstShotsCount")
+        .Field<&WeaponCtrol::shotRate>("shotRate")
+        .Field<&WeaponCtrol::shotRateCount>("shotRateCount")
+        .Build();
+    return info;
+}
+
+void WeaponCtrol::Start() {
+    static const engine::NameId kPlayer = engine::Names::Intern("Player");
+    player = world().FindWithTag(kPlayer);
+}
+
+void WeaponCtrol::Update() {
+    const float dt = deltaTime();
+    burstDelayCount += dt;
+    if (burstDelayCount < burstDelay) return;
+    if (burstShotsCount >= burstShots) {
+        burstShotsCount = 0;
+        burstDelayCount = 0;
+        return;
+    }
+    shotRateCount += dt;
+    if (shotRateCount < shotRate) return;
+    burstShotsCount += 1;
+    FireVolley();
+    shotRateCount = 0;
+}
+
+void WeaponCtrol::FireVolley() {
+    engine::World& w = world();
+    for (const KORVATH::WeaponSlot& slot : weaponSlots) {
+        engine::GameObject* muzzle = slot.muzzle.get();
+        if (!muzzle || !slot.shotObject) continue;
+        const engine::Transform& t = muzzle->transform();
+        w.Instantiate(slot.shotObject, t.position(), t.eulerAngles());
+        if (player.get())
+            if (auto* sound = SoundManager::instance.get()) sound->ShotSound();
+    }
+}
+
+}  // namespace game
