@@ -1,0 +1,20 @@
+#include "game/battle/DestroyPanel.h"
+
+#include "engine/core/ContactInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Names.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+void DestroyPanel::OnTriggerEnter2D(const engine::ContactInfo& contact) {
+    static const engine::NameId kCloudTag = engine::Names::Intern("Cloud");
+    if (contact.other && contact.other->tag() == kCloudTag) world().Destroy(contact.other);
+}
+
+const engine::ClassInfo& DestroyPanel::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<DestroyPanel>("DestroyPanel").Build();
+    return info;
+}
+
+}  // namespace game

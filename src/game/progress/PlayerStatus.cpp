@@ -1,0 +1,254 @@
+#include "game/progress/PlayerStatus.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/store/Store.h"
+#include "game/presentation/SoundManager.h"
+#include "game/progress/Roster.h"
+
+namespace game {
+
+namespace {
+constexpr float kLevelUpShowTime = 3.0f;  // seconds the level-up marker stays up
+
+// Operation names of the per-aircraft load and save, in roster order.
+constexpr std::array<std::string_view, 17> kLoadOps = {
+    "F86Load",  "Mig21Load", "F4Load",  "F5Load",    "F16Load",    "Su27Load",
+    "HarrierLoad", "MirageLoad", "T50Load", "Su35Load", "F18Load",  "RafaleLoad",
+    "Fa50Load", "F15Load",   "TypoonLoad", "A10Load", "F35ALoad"};
+constexpr std::array<std::string_view, 17> kSaveOps = {
+    "F86Save",  "Mig21Save", "F4Save",  "F5Save",    "F16Save",    "Su27Save",
+    "HarrierSave", "MirageSave", "T50Save", "Su35Save", "F18Save",  "RafaleSave",
+    "Fa50Save", "F15Save",   "TypoonSave", "A10Save", "F35ASave"};
+
+void Show(const engine::ComponentRef<engine::Text>& label, float value) {
+    if (engine::Text* t = label.get()) t->SetText(engine::NumberText(value));
+}
+}  // namespace
+
+void PlayerStatus::Awake() {
+    // "LoadOnOff" is only ever written as 1, once some status has been saved.
+    if (world().store().GetInt("LoadOnOff", 0) == 1) Load();
+    else GameStart();
+}
+
+void PlayerStatus::Load() {
+    LoadRow(world().store().GetInt("PlayerSelect", 0));
+    GameStart();
+}
+
+void PlayerStatus::LoadRow(int32_t rosterIndex) {
+    const auto* row = RosterRowFor(rosterIndex);
+    if (!row) return;
+    // The scene's values are the defaults, so an aircraft flown for the first time starts from them.
+    const engine::Store& store = world().store();
+    status.lv = store.GetInt(row->lvKey, status.lv);
+    status.hp = store.GetFloat(row->hpKey, status.hp);
+    status.spd = store.GetFloat(row->spdKey, status.spd);
+    status.exp = store.GetFloat(row->expKey, status.exp);
+}
+
+void PlayerStatus::Save() {
+    SaveRow(world().store().GetInt("PlayerSelect", 0));
+    world().store().SetInt("LoadOnOff", 1);
+}
+
+void PlayerStatus::SaveRow(int32_t rosterIndex) {
+    const auto* row = RosterRowFor(rosterIndex);
+    if (!row) return;
+    engine::Store& store = world().store();
+    store.SetInt(row->lvKey, status.lv);
+    store.SetFloat(row->hpKey, status.hp);
+    store.SetFloat(row->spdKey, status.spd);
+    store.SetFloat(row->expKey, status.exp);
+}
+
+float PlayerStatus::ExpThreshold() const {
+    // The bracketed product is a whole number before the multiplier applies.
+    const int64_t units = static_cast<int64_t>(startExp) * status.lv;
+    return multipleExp * static_cast<float>(units);
+}
+
+void PlayerStatus::GameStart() {
+    expMax = ExpThreshold();
+    Show(hpText, statusCal.hp);
+    Show(spdText, status.spd * 100);
+    SettingStatus();
+}
+
+void PlayerStatus::SettingStatus() {
+    checkStatus = true;
+    expMax = ExpThreshold();
+    // Combining before the growth is worked out: the start uses the scene's statusGrowth.
+    UpdateAttribute();
+    CalculateStatusGrowth();
+}
+
+void PlayerStatus::Update() {
+    // Labels and maxima show the values from before this frame's level-up.
+    if (engine::Slider* s = hpSlider.get()) s->SetMaxValue(hpMax);
+    if (engine::Slider* s = expSlider.get()) s->SetMaxValue(expMax);
+    if (engine::Text* t = lvText.get()) t->SetText(engine::NumberText(status.lv));
+    Show(hpText, statusCal.hp);
+    if (engine::Text* t = expText.get())
+        engine::AssignConcat(t->text, {engine::NumberText(status.exp), " / ", engine::NumberText(expMax)});
+    Show(spdText, status.spd * 100);
+
+    UpdateExpBar();
+    UpdateHPBar();
+    if (checkStatus) CheckHPMax();
+    Save();
+}
+
+void PlayerStatus::UpdateExpBar() {
+    if (engine::Slider* s = expSlider.get()) s->SetValue(status.exp);
+
+    if (status.lv >= maxLv) {
+        // Experience gained at the top level is dropped.
+        status.exp = 0;
+        expMax = 0;
+        return;
+    }
+    if (status.exp < expMax) return;
+
+    // Whatever lies beyond the threshold is not carried over.
+    status.exp = 0;
+    status.lv += 1;
+    expMax = ExpThreshold();
+    statusCal.hp = hpMax;  // full health at the old maximum, so the combining takes the new one
+    CalculateStatusGrowth();
+    UpdateAttribute();
+    statusCal.hp = hpMax;
+
+    if (engine::GameObject* marker = levelUpObj.get()) {
+        marker->SetActive(true);
+        marker->transform().SetPosition(transform().position());
+        if (SoundManager* sound = SoundManager::instance.get()) sound->LevelUpSound();
+        StartRoutine(LevelUpOff(), "LevelUpOff");
+    }
+}
+
+void PlayerStatus::UpdateHPBar() {
+    if (engine::Slider* s = hpSlider.get()) s->SetValue(statusCal.hp);
+    status.hp = hpMax;
+}
+
+void PlayerStatus::CheckHPMax() {
+    if (statusCal.hp > hpMax) statusCal.hp = hpMax;
+}
+
+void PlayerStatus::UpdateAttribute() {
+    checkStatus = false;
+    // At full health the current health follows the maximum; a damaged craft only gets the bonus.
+    if (statusCal.hp == hpMax) statusCal.hp = status.hp + statusAdd.hp + statusGrowth.hp;
+    else statusCal.hp = statusCal.hp + statusAdd.hp;
+    statusCal.spd = status.spd + statusAdd.spd + statusGrowth.spd;
+    UpdateStatus();
+    checkStatus = true;
+}
+
+void PlayerStatus::UpdateStatus() {
+    hpMax = status.hp + statusAdd.hp + statusGrowth.hp;
+    status.spd = statusCal.spd;
+}
+
+void PlayerStatus::CalculateStatusGrowth() {
+    statusGrowth.hp = 0;
+    if (growthSetting.hp > 0) statusGrowth.hp = growthSetting.hp * static_cast<float>(status.lv);
+    // Speed growth is a fixed step per level-up, not scaled by the level.
+    if (growthSetting.spd > 0) statusGrowth.spd = growthSetting.spd;
+}
+
+engine::Routine PlayerStatus::LevelUpOff() {
+    co_await engine::WaitSeconds{kLevelUpShowTime};
+    if (engine::GameObject* marker = levelUpObj.get()) marker->SetActive(false);
+}
+
+// ---- descriptions ----
+
+const engine::RecordInfo& PlayerStatus::Attribute::Describe() {
+    static const engine::RecordInfo info = engine::RecordBuilder<Attribute>("Attribute")
+                                               .Field<&Attribute::lv>("lv")
+                                               .Field<&Attribute::hp>("hp")
+                                               .Field<&Attribute::spd>("spd")
+                                               .Field<&Attribute::exp>("exp")
+                                               .Build();
+    return info;
+}
+
+const engine::RecordInfo& PlayerStatus::SubAttribute::Describe() {
+    static const engine::RecordInfo info = engine::RecordBuilder<SubAttribute>("SubAttribute")
+                                               .Field<&SubAttribute::lv>("lv")
+                                               .Field<&SubAttribute::hp>("hp")
+                                               .Field<&SubAttribute::spd>("spd")
+                                               .Field<&SubAttribute::exp>("exp")
+                                               .Build();
+    return info;
+}
+
+const engine::RecordInfo& PlayerStatus::SumAttribute::Describe() {
+    static const engine::RecordInfo info = engine::RecordBuilder<SumAttribute>("SumAttribute")
+                                               .Field<&SumAttribute::lv>("lv")
+                                               .Field<&SumAttribute::hp>("hp")
+                                               .Field<&SumAttribute::spd>("spd")
+                                               .Field<&SumAttribute::exp>("exp")
+                                               .Build();
+    return info;
+}
+
+const engine::RecordInfo& PlayerStatus::StatusGrowth::Describe() {
+    static const engine::RecordInfo info = engine::RecordBuilder<StatusGrowth>("StatusGrowth")
+                                               .Field<&StatusGrowth::lv>("lv")
+                                               .Field<&StatusGrowth::hp>("hp")
+                                               .Field<&StatusGrowth::spd>("spd")
+                                               .Field<&StatusGrowth::exp>("exp")
+                                               .Build();
+    return info;
+}
+
+template <size_t... Row>
+void PlayerStatus::DescribeRowOps(engine::ClassBuilder<PlayerStatus>& b, std::index_sequence<Row...>) {
+    (b.Op<&PlayerStatus::LoadRowOp<static_cast<int32_t>(Row)>>(std::string(kLoadOps[Row])), ...);
+    (b.Op<&PlayerStatus::SaveRowOp<static_cast<int32_t>(Row)>>(std::string(kSaveOps[Row])), ...);
+}
+
+const engine::ClassInfo& PlayerStatus::Describe() {
+    static const engine::ClassInfo info = [] {
+        engine::ClassBuilder<PlayerStatus> b("PlayerStatus");
+        b.Field<&PlayerStatus::maxLv>("maxLv")
+            .Field<&PlayerStatus::startExp>("startExp")
+            .Field<&PlayerStatus::multipleExp>("multipleExp")
+            .Field<&PlayerStatus::status>("status")
+            .Field<&PlayerStatus::statusAdd>("statusAdd")
+            .Field<&PlayerStatus::statusCal>("statusCal")
+            .Field<&PlayerStatus::statusGrowth>("statusGrowth")
+            .Field<&PlayerStatus::growthSetting>("growthSetting")
+            .Field<&PlayerStatus::expSlider>("expSlider")
+            .Field<&PlayerStatus::hpSlider>("hpSlider")
+            .Field<&PlayerStatus::lvText>("lvText")
+            .Field<&PlayerStatus::hpText>("hpText")
+            .Field<&PlayerStatus::expText>("expText")
+            .Field<&PlayerStatus::spdText>("spdText")
+            .Field<&PlayerStatus::levelUpObj>("levelUpObj")
+            .Op<&PlayerStatus::Load>("Load")
+            .Op<&PlayerStatus::GameStart>("GameStart")
+            .Op<&PlayerStatus::SettingStatus>("SettingStatus")
+            .Op<&PlayerStatus::UpdateExpBar>("UpdateExpBar")
+            .Op<&PlayerStatus::UpdateHPBar>("UpdateHPBar")
+            .Op<&PlayerStatus::CheckHPMax>("CheckHPMax")
+            .Op<&PlayerStatus::UpdateAttribute>("UpdateAttribute")
+            .Op<&PlayerStatus::UpdateStatus>("UpdateStatus")
+            .Op<&PlayerStatus::CalculateStatusGrowth>("CalculateStatusGrowth")
+            .Op<&PlayerStatus::LevelUpOff>("LevelUpOff")
+            .Op<&PlayerStatus::Save>("Save");
+        DescribeRowOps(b, std::make_index_sequence<17>{});
+        return b.Build();
+    }();
+    return info;
+}
+
+}  // namespace game
