@@ -1,10 +1,11 @@
 #include "game/GameClasses.h"
+#include "game/player/PlayerCtrol.h"
 
 namespace game {
 
 // Every component class of this subsystem, for the loader, messages and copies.
 void RegisterPlayer(engine::World& world) {
-    (void)world;
+    world.RegisterClass(PlayerCtrol::Describe());
 }
 
 }  // namespace game
