@@ -1,0 +1,39 @@
+#pragma once
+// A headless audio output: keeps a list of every play instead of making sound. Plays made
+// while muted are recorded too, flagged, so that a trace shows every cue the game asked for.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioOutput.h"
+
+namespace engine {
+
+class RecordingAudioOutput : public AudioOutput {
+public:
+    struct Played {
+        std::string clip;  // Clip::name
+        float volume;      // as asked, clamped to 0..1
+        bool muted;        // the output was muted: nothing would have been heard
+    };
+    using Listener = std::function<void(const Played&)>;
+
+    void Play(const Clip& clip, float volume) override;
+    void SetMuted(bool muted) override { muted_ = muted; }
+
+    bool muted() const { return muted_; }
+    const std::vector<Played>& plays() const { return plays_; }
+    size_t CountOf(std::string_view clip) const;
+    void Clear() { plays_.clear(); }
+    // Called after each recorded play (the headless runner writes its trace line here).
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    std::vector<Played> plays_;
+    Listener listener_;
+    bool muted_ = false;
+};
+
+}  // namespace engine
