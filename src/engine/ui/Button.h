@@ -1,6 +1,8 @@
 #pragma once
 // A button: a press and a release inside its rect while interactable clicks it, calling its bound
-// handlers (data) and those added in code. The gameplay pointer still sees the press.
+// handlers (data order) and then those added in code (in the order added). A button that is not
+// interactable, or not active in the hierarchy, ignores clicks. The gameplay pointer still sees the
+// press.
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,12 @@
 #pragma once
-// Drives a scroll view's content: value 0..1 (1 = top, as lists start at their top) moves
-// `content` between its two end positions; dragging inside `viewport` (or on the bar) changes it.
+// Drives a scroll view's content. The value runs 0..1 and moves `content`'s anchoredPosition along
+// the bar's axis, away from the position the content has in the data (its start):
+//   vertical:   1 = start (lists begin at their top); at v the content sits (1 − v) × contentTravel
+//               higher, so lower items come into view;
+//   horizontal: 0 = start (left); at v the content sits v × contentTravel further left.
+// Dragging with the pointer that went down inside `viewport` (or on the bar itself) moves the
+// content with the pointer; the value follows and stays clamped. Rects are the RectTransforms' as
+// computed by the canvas for this frame; pointer pixels are converted through the object's Canvas.
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,18 +19,22 @@ class Scrollbar : public Component {
 public:
     ObjectRef content;    // object with a RectTransform that scrolls
     ObjectRef viewport;   // drag area
-    float contentTravel = 0;   // canvas units between value 1 and value 0
+    float contentTravel = 0;   // canvas units between the two ends
     bool vertical = true;
 
     float value() const { return value_; }
     void SetValue(float v);    // clamps to 0..1 and moves the content
+    void Awake() override;
     void Update() override;
 
 private:
-    float value_ = 1;
-    float baseOffset_ = 0;
+    void MoveContent();
+    bool PointerOn(const ObjectRef& area, Vec2 canvasPoint) const;
+    float value_ = 1;          // data "value": the starting position
+    Vec2 base_{};              // content's data position (the start)
     bool baseKnown_ = false;
     bool dragging_ = false;
+    bool dragOnBar_ = false;
     float dragStartPointer_ = 0, dragStartValue_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include <vector>
+
 namespace engine {
 
 void Toggle::Awake() { ShowCheckmark(); }
@@ -18,12 +20,14 @@ void Toggle::SetIsOn(bool on) {
     // Switching one toggle of a group on switches the others off first, so that their handlers run
     // before this one's: a handler bound to every toggle of a group ends with the chosen one's call.
     if (on && !group.empty()) {
-        World& w = world();
-        w.ForEachComponent([&](Component& c) {
-            if (&c == this) return;
+        // Collected first: a handler may create objects, which would change the list being walked.
+        std::vector<ComponentRef<Toggle>> others;
+        world().ForEachComponent([&](Component& c) {
             auto* t = dynamic_cast<Toggle*>(&c);
-            if (t && t->isOn && t->group == group) t->SetIsOn(false);
+            if (t && t != this && t->isOn && t->group == group) others.emplace_back(t);
         });
+        for (const auto& ref : others)
+            if (Toggle* t = ref.get()) t->SetIsOn(false);
     }
     ShowCheckmark();
     const Arg state(isOn);

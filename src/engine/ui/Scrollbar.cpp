@@ -1,0 +1,82 @@
+#include "engine/ui/Scrollbar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+}  // namespace
+
+void Scrollbar::Awake() { SetValue(value_); }
+
+void Scrollbar::SetValue(float v) {
+    value_ = Clamp01(v);
+    MoveContent();
+}
+
+void Scrollbar::MoveContent() {
+    GameObject* c = content.get();
+    auto* rt = c ? c->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    if (!baseKnown_) {
+        base_ = rt->anchoredPosition;
+        baseKnown_ = true;
+    }
+    if (vertical) rt->anchoredPosition = {base_.x, base_.y + (1 - value_) * contentTravel};
+    else rt->anchoredPosition = {base_.x - value_ * contentTravel, base_.y};
+}
+
+bool Scrollbar::PointerOn(const ObjectRef& area, Vec2 p) const {
+    GameObject* o = area.get();
+    if (!o || !o->activeInHierarchy()) return false;
+    auto* rt = o->GetComponent<RectTransform>();
+    return rt && rt->Contains(p);
+}
+
+void Scrollbar::Update() {
+    const PointerState& ptr = world().input().pointer;
+    if (!ptr.held && !ptr.pressed) {
+        dragging_ = false;
+        return;
+    }
+    const Canvas* canvas = Canvas::Of(gameObject());
+    if (!canvas || canvas->worldSpace) return;
+    const Vec2 p = canvas->ScreenToCanvas({ptr.x, ptr.y}, world().screenWidth(), world().screenHeight());
+    const float along = vertical ? p.y : p.x;
+    if (ptr.pressed) {
+        dragOnBar_ = PointerOn(ObjectRef(&gameObject()), p);
+        dragging_ = dragOnBar_ || PointerOn(viewport, p);
+        dragStartPointer_ = along;
+        dragStartValue_ = value_;
+        return;
+    }
+    if (!dragging_) return;
+    const float moved = along - dragStartPointer_;
+    if (dragOnBar_) {
+        // On the bar the value follows the pointer along the bar's own length (top = 1 when vertical).
+        const auto* rt = gameObject().GetComponent<RectTransform>();
+        const float length = rt ? (vertical ? rt->rect.height : rt->rect.width) : 0;
+        if (length > 0) SetValue(dragStartValue_ + moved / length);
+    } else if (contentTravel > 0) {
+        // In the viewport the content follows the pointer: dragging up (or left) shows later items.
+        SetValue(dragStartValue_ - moved / contentTravel);
+    }
+}
+
+const ClassInfo& Scrollbar::Describe() {
+    static const ClassInfo info = ClassBuilder<Scrollbar>("Scrollbar")
+                                      .Field<&Scrollbar::content>("content")
+                                      .Field<&Scrollbar::viewport>("viewport")
+                                      .Field<&Scrollbar::contentTravel>("contentTravel")
+                                      .Field<&Scrollbar::vertical>("vertical")
+                                      .Field<&Scrollbar::value_>("value")
+                                      .Op<&Scrollbar::SetValue>("SetValue")
+                                      .Build();
+    return info;
+}
+
+}  // namespace engine
