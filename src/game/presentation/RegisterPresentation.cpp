@@ -1,4 +1,7 @@
 #include "game/GameClasses.h"
+#include "game/presentation/Cloud.h"
+#include "game/presentation/PosCloud.h"
+#include "game/presentation/ShakeCamera.h"
 #include "game/presentation/SoundManager.h"
 #include "game/presentation/YRNPlaySound.h"
 
@@ -9,6 +12,9 @@ void RegisterPresentation(engine::World& world) {
     (void)world;
     world.RegisterClass(SoundManager::Describe());
     world.RegisterClass(YRN::YRNPlaySound::Describe());
+    world.RegisterClass(ShakeCamera::Describe());
+    world.RegisterClass(PosCloud::Describe());
+    world.RegisterClass(Cloud::Describe());
 }
 
 }  // namespace game
