@@ -49,6 +49,12 @@ Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     return raw;
 }
 
+void GameObject::AttachForLoad(GameObject& parent, std::unique_ptr<GameObject> child) {
+    child->transform_.parent_ = &parent.transform_;
+    parent.transform_.children_.push_back(&child->transform_);
+    parent.ownedChildren_.push_back(std::move(child));
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* at = this;
     while (!path.empty()) {

@@ -67,6 +67,10 @@ public:
     // Child by path of names separated by '/', relative to this object ("Muzzle1", "Panel/Label").
     GameObject* FindChild(std::string_view path) const;
 
+    // Loader only: building trees that are not in the scene yet.
+    void SetActiveForLoad(bool active) { activeSelf_ = active; }
+    static void AttachForLoad(GameObject& parent, std::unique_ptr<GameObject> child);
+
 private:
     friend class World;
     friend class Transform;

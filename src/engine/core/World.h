@@ -148,6 +148,10 @@ public:
     std::vector<std::string>& dataRoots() { return dataRoots_; }
     const std::vector<std::string>& dataRoots() const { return dataRoots_; }
 
+    // Collision layer names by index (data/physics.yaml); scene files name layers with them.
+    std::vector<std::string>& layerNames() { return layerNames_; }
+    const std::vector<std::string>& layerNames() const { return layerNames_; }
+
     // Screen size in output pixels (for screen-to-world conversion), set by the platform.
     void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
     int screenWidth() const { return screenW_; }
@@ -231,6 +235,7 @@ private:
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::string, AssetResolver> assets_;
     std::vector<std::string> dataRoots_;
+    std::vector<std::string> layerNames_{"default"};
     std::unordered_map<std::string, const ClassInfo*> classes_;
     TraceSink* trace_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;

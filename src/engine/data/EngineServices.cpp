@@ -1,0 +1,42 @@
+#include "engine/data/EngineServices.h"
+
+#include <filesystem>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+// Systems that are not written yet stay empty; their owners fill them in.
+class ContactSystem {};
+class UiSystem {};
+
+void RegisterEngineClasses(World& world) {
+    world.RegisterClass(Camera::Describe());
+    world.RegisterClass(SpriteRenderer::Describe());
+    world.RegisterClass(AudioSource::Describe());
+}
+
+EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world) {
+    std::vector<std::filesystem::path> roots(world.dataRoots().begin(), world.dataRoots().end());
+    shapes_.SetRoots(roots);
+    clips_ = std::make_unique<ClipLibrary>(world.dataRoots());
+    world.SetService<ShapeLibrary>(&shapes_);
+    world.SetService<ClipLibrary>(clips_.get());
+    world.SetService<AudioOutput>(audio);
+    world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.Load(name).index; });
+    world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
+    RegisterEngineClasses(world);
+    InstallSceneLoader(world);
+}
+
+EngineServices::~EngineServices() {
+    world_.SetService<ShapeLibrary>(nullptr);
+    world_.SetService<ClipLibrary>(nullptr);
+    world_.SetService<AudioOutput>(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+// Scene and template files: what loads, and the exact message for what does not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/store/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Spot {
+    float x = 0;
+    engine::TemplateRef spawnObject;
+    static const engine::RecordInfo& Describe() {
+        static const engine::RecordInfo info = engine::RecordBuilder<Spot>("Spot")
+                                                   .Field<&Spot::x>("x")
+                                                   .Field<&Spot::spawnObject>("spawnObject")
+                                                   .Build();
+        return info;
+    }
+};
+
+class Holder : public engine::Component {
+    ENGINE_COMPONENT(Holder)
+public:
+    int32_t count = 1;
+    std::vector<Spot> spots;
+    engine::ObjectRef target;
+    engine::ComponentRef<Holder> other;
+    engine::TemplateRef shot;
+};
+const engine::ClassInfo& Holder::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<Holder>("Holder")
+                                              .Field<&Holder::count>("count")
+                                              .Field<&Holder::spots>("spots")
+                                              .Field<&Holder::target>("target")
+                                              .Field<&Holder::other>("other")
+                                              .Field<&Holder::shot>("shot")
+                                              .Build();
+    return info;
+}
+
+class DataDir {
+public:
+    DataDir() {
+        root_ = fs::temp_directory_path() / ("sortie-loader-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scenes");
+        fs::create_directories(root_ / "templates" / "shots");
+    }
+    ~DataDir() { fs::remove_all(root_); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel) << text;
+    }
+    std::string root() const { return root_.string(); }
+
+private:
+    static inline int n_ = 0;
+    fs::path root_;
+};
+
+struct Loaded {
+    engine::World world;
+    engine::Store store;
+    explicit Loaded(const std::string& root) {
+        world.SetStore(&store);
+        world.dataRoots() = {root};
+        world.RegisterClass(Holder::Describe());
+        engine::InstallSceneLoader(world);
+    }
+};
+
+const char* kShot = "root:\n  name: Shot\n  components:\n    - type: Holder\n      fields: {count: 2}\n";
+
+TEST(Loader, ReadsObjectsFieldsRecordsAndTemplateInstances) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", kShot);
+    d.Write("templates/pair.yaml",
+            "root:\n  name: Pair\n  components:\n    - type: Holder\n      fields: {target: Wing, other: Wing}\n"
+            "  children:\n    - name: Wing\n      components: [{type: Holder}]\n");
+    d.Write("scenes/s.yaml",
+            "objects:\n"
+            "  - name: A\n    tag: GameController\n    position: [1, 2]\n"
+            "    components:\n      - type: Holder\n        fields:\n          count: 5\n          target: B/C\n"
+            "          spots: [{x: 1.5, spawnObject: shots/bullet}]\n"
+            "  - name: B\n    children:\n      - name: C\n        active: false\n"
+            "  - template: pair\n    name: P\n    set: {\"Wing/Holder.count\": 9}\n");
+    Loaded l(d.root());
+    l.world.LoadSceneNow("s");
+    auto* a = l.world.FindByPath("A");
+    ASSERT_NE(a, nullptr);
+    auto* h = a->GetComponent<Holder>();
+    EXPECT_EQ(h->count, 5);
+    EXPECT_EQ(h->target.get(), l.world.FindByPath("B/C"));
+    ASSERT_EQ(h->spots.size(), 1u);
+    EXPECT_FLOAT_EQ(h->spots[0].x, 1.5f);
+    ASSERT_TRUE(h->spots[0].spawnObject);
+    EXPECT_EQ(a->transform().position(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(l.world.FindWithTag("GameController"), a);
+    // The instance's internal references point into the instance, and the override applied.
+    auto* p = l.world.FindByPath("P");
+    auto* wing = l.world.FindByPath("P/Wing");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(wing, nullptr);
+    EXPECT_EQ(p->GetComponent<Holder>()->target.get(), wing);
+    EXPECT_EQ(p->GetComponent<Holder>()->other.get(), wing->GetComponent<Holder>());
+    EXPECT_EQ(wing->GetComponent<Holder>()->count, 9);
+    // A spawned copy carries the template's current values and remaps references to itself.
+    engine::TemplateRef pair = l.world.FindPrototype("pair");
+    pair.prototype()->FindChild("Wing")->GetComponent<Holder>()->count = 4;
+    auto* copy = l.world.Instantiate(pair, {3, 0, 0}, {0, 0, 45});
+    EXPECT_EQ(copy->FindChild("Wing")->GetComponent<Holder>()->count, 4);
+    EXPECT_EQ(copy->GetComponent<Holder>()->target.get(), copy->FindChild("Wing"));
+    EXPECT_NEAR(copy->transform().rotationZ(), 45, 1e-5);
+}
+
+TEST(Loader, PooledCopiesAreReusedWithFreshIdentityAndValues) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", kShot);
+    d.Write("scenes/s.yaml", "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
+    Loaded l(d.root());
+    l.world.LoadSceneNow("s");
+    auto shot = l.world.FindByPath("A")->GetComponent<Holder>()->shot;
+    auto* first = l.world.Instantiate(shot);
+    first->GetComponent<Holder>()->count = 77;
+    engine::ObjectRef old(first);
+    l.world.Destroy(first);
+    l.world.RunFrame();
+    EXPECT_FALSE(old);
+    auto* second = l.world.Instantiate(shot);
+    EXPECT_EQ(second, first);  // the same storage, reused
+    EXPECT_FALSE(old);         // but the old handle stays empty
+    EXPECT_EQ(second->GetComponent<Holder>()->count, 2);
+}
+
+struct Broken {
+    const char* name;
+    const char* scene;
+    const char* expected;  // after "<root>/scenes/s.yaml"
+};
+
+class BrokenFiles : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenFiles, StopWithOneClearMessage) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", kShot);
+    d.Write("scenes/s.yaml", GetParam().scene);
+    Loaded l(d.root());
+    try {
+        l.world.LoadSceneNow("s");
+        FAIL() << "loaded a broken scene";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), d.root() + "/scenes/s.yaml" + GetParam().expected);
+    }
+}
+
+const Broken kBroken[] = {
+    {"syntax", "objects:\n  - name: [A\n", ":3:1: end of sequence flow not found"},
+    {"unknown_type", "objects:\n  - name: A\n    components: [{type: Holdr}]\n",
+     ":3:25: A: unknown component type \"Holdr\""},
+    {"unknown_field", "objects:\n  - name: A\n    components: [{type: Holder, fields: {cuont: 1}}]\n",
+     ":3:42: Holder.cuont: unknown field"},
+    {"wrong_type", "objects:\n  - name: A\n    components: [{type: Holder, fields: {count: many}}]\n",
+     ":3:49: Holder.count: expected a whole number, found \"many\""},
+    {"missing_template",
+     "objects:\n  - name: A\n    components:\n      - type: Holder\n        fields:\n          spots:\n"
+     "            - {spawnObject: shots/bulet}\n",
+     ":7:29: Holder.spots[0].spawnObject: no template \"shots/bulet\""},
+    {"bad_path", "objects:\n  - name: A\n    components: [{type: Holder, fields: {target: Nowhere/X}}]\n",
+     ":3:50: Holder.target: no object \"Nowhere/X\""},
+    {"override_of_missing_field", "objects:\n  - template: shots/bullet\n    set: {\"Holder.speed\": 3}\n",
+     ":3:11: set: Holder.speed: unknown field"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenFiles, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
