@@ -1,0 +1,213 @@
+#include "platform/sdl/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <yaml-cpp/yaml.h>
+
+namespace engine {
+namespace {
+
+std::string Where(const std::string& file, const YAML::Mark& m) {
+    int line = m.line >= 0 ? m.line + 1 : 1;
+    int column = m.column >= 0 ? m.column + 1 : 1;
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+// For messages: the shortest form that reads well ("0.001", not the float's exact digits).
+std::string Short(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+class SettingsReader {
+public:
+    SettingsReader(const std::string& file, std::vector<std::string>& problems) : file_(file), problems_(problems) {}
+
+    void Problem(const YAML::Node& at, const std::string& field, const std::string& message) {
+        problems_.push_back(Where(file_, at.Mark()) + field + ": " + message);
+    }
+
+    bool ReadBool(const YAML::Node& n, const std::string& field, bool& out) {
+        if (n.IsScalar()) {
+            const std::string& s = n.Scalar();
+            if (s == "true" || s == "false") {
+                out = s == "true";
+                return true;
+            }
+        }
+        Problem(n, field, "expected true or false" + Got(n));
+        return false;
+    }
+
+    bool ReadFloat(const YAML::Node& n, const std::string& field, float lo, float hi, float& out) {
+        double v = 0;
+        bool ok = n.IsScalar() && YAML::convert<double>::decode(n, v) && std::isfinite(v);
+        if (!ok) {
+            Problem(n, field, "expected a number" + Got(n));
+            return false;
+        }
+        if (v < lo || v > hi) {
+            Problem(n, field, n.Scalar() + " is outside " + Short(lo) + ".." + Short(hi));
+            return false;
+        }
+        out = static_cast<float>(v);
+        return true;
+    }
+
+    bool ReadString(const YAML::Node& n, const std::string& field, std::string& out) {
+        if (n.IsNull()) {
+            out.clear();
+            return true;
+        }
+        if (!n.IsScalar()) {
+            Problem(n, field, "expected a text");
+            return false;
+        }
+        out = n.Scalar();
+        return true;
+    }
+
+private:
+    static std::string Got(const YAML::Node& n) { return n.IsScalar() ? ", got \"" + n.Scalar() + "\"" : ""; }
+    const std::string& file_;
+    std::vector<std::string>& problems_;
+};
+
+}  // namespace
+
+Settings Settings::Parse(const std::string& text, const std::string& fileName) {
+    Settings s;
+    s.path_ = fileName;
+    SettingsReader reader(fileName, s.problems_);
+    YAML::Node root;
+    try {
+        root = YAML::Load(text);
+    } catch (const YAML::ParserException& e) {
+        s.problems_.push_back(Where(fileName, e.mark) + "bad YAML: " + e.msg + "; using the default settings");
+        return s;
+    }
+    if (root.IsNull()) return s;  // an empty file: defaults, nothing wrong
+    if (!root.IsMap()) {
+        s.problems_.push_back(Where(fileName, root.Mark()) + "expected a map of settings; using the default settings");
+        return s;
+    }
+    Values& v = s.values_;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
+        const YAML::Node value = it->second;
+        if (key == "volume") reader.ReadFloat(value, key, 0, 1, v.volume);
+        else if (key == "muted") reader.ReadBool(value, key, v.muted);
+        else if (key == "fullscreen") reader.ReadBool(value, key, v.fullscreen);
+        else if (key == "fontPath") reader.ReadString(value, key, v.fontPath);
+        else if (key == "vsync") reader.ReadBool(value, key, v.vsync);
+        else if (key == "dt") reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
+        else
+            reader.Problem(it->first, key, "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)");
+    }
+    return s;
+}
+
+Settings Settings::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        Settings s;
+        s.path_ = path;
+        return s;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Settings s;
+        s.path_ = path;
+        s.problems_.push_back(path + ": cannot read: " + std::strerror(errno) + "; using the default settings");
+        return s;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+void Settings::SetVolume(float volume) {
+    float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : values_.volume;
+    changed_ |= v != values_.volume;
+    values_.volume = v;
+}
+void Settings::SetMuted(bool muted) {
+    changed_ |= muted != values_.muted;
+    values_.muted = muted;
+}
+void Settings::SetFullscreen(bool fullscreen) {
+    changed_ |= fullscreen != values_.fullscreen;
+    values_.fullscreen = fullscreen;
+}
+void Settings::SetFontPath(std::string path) {
+    changed_ |= path != values_.fontPath;
+    values_.fontPath = std::move(path);
+}
+void Settings::SetVsync(bool vsync) {
+    changed_ |= vsync != values_.vsync;
+    values_.vsync = vsync;
+}
+void Settings::SetDt(float dt) {
+    float v = std::isfinite(dt) ? std::clamp(dt, kMinDt, kMaxDt) : values_.dt;
+    changed_ |= v != values_.dt;
+    values_.dt = v;
+}
+
+std::string Settings::ToText() const {
+    YAML::Emitter font;
+    font << YAML::DoubleQuoted << values_.fontPath;
+    std::string text = "# Sortie player settings\n";
+    text += "volume: " + Number(values_.volume) + "\n";
+    text += std::string("muted: ") + (values_.muted ? "true" : "false") + "\n";
+    text += std::string("fullscreen: ") + (values_.fullscreen ? "true" : "false") + "\n";
+    text += std::string("fontPath: ") + font.c_str() + "\n";
+    text += std::string("vsync: ") + (values_.vsync ? "true" : "false") + "\n";
+    text += "dt: " + Number(values_.dt) + "\n";
+    return text;
+}
+
+bool Settings::Save(std::string* error) {
+    if (!changed_) return true;
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path_ + ": cannot save the settings: " + why;
+        return false;
+    };
+    std::error_code ec;
+    fs::path file(path_);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec) return fail(ec.message());
+    std::string temp = path_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail(std::strerror(errno));
+        out << ToText();
+        out.flush();
+        if (!out) return fail("write failed");
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return fail(ec.message());
+    }
+    changed_ = false;
+    problems_.clear();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "platform/sdl/TextCache.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+size_t TextCache::KeyHash::operator()(const KeyView& k) const {
+    size_t h = std::hash<std::string_view>{}(k.text);
+    h ^= (static_cast<size_t>(k.rgba) << 1) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= static_cast<size_t>(k.size) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, size_t budgetBytes)
+    : renderer_(renderer), fonts_(std::move(fontFile)), budget_(budgetBytes) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    index_.clear();
+    for (Entry& e : order_)
+        if (e.label.texture) SDL_DestroyTexture(e.label.texture);
+    order_.clear();
+    bytes_ = 0;
+}
+
+const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL_Color colour) {
+    if (renderer_ == nullptr) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, FontSet::kMaxPixelSize);
+    const uint32_t rgba = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) | colour.a;
+    if (auto it = index_.find(KeyView{text, pixelSize, rgba}); it != index_.end()) {
+        order_.splice(order_.begin(), order_, it->second);
+        return &it->second->label;
+    }
+
+    Entry entry{std::string(text), pixelSize, rgba, {}, 0};
+    TTF_Font* font = fonts_.At(pixelSize);
+    entry.label.height = TTF_FontHeight(font);
+    if (!text.empty()) {
+        ++renders_;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, entry.text.c_str(), colour);
+        SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        if (texture) {
+            entry.label = {texture, surface->w, surface->h};
+            entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+        } else {
+            // Kept as an empty label so that a text that cannot be drawn is reported once.
+            Log::Warning("text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
+        }
+        if (surface) SDL_FreeSurface(surface);
+    }
+    bytes_ += entry.bytes;
+    order_.push_front(std::move(entry));
+    index_.emplace(ViewOf(order_.front()), order_.begin());
+    EvictBeyondBudget();
+    return &order_.front().label;
+}
+
+void TextCache::EvictBeyondBudget() {
+    while (bytes_ > budget_ && order_.size() > 1) {
+        Entry& victim = order_.back();
+        index_.erase(ViewOf(victim));
+        if (victim.label.texture) SDL_DestroyTexture(victim.label.texture);
+        bytes_ -= victim.bytes;
+        order_.pop_back();
+    }
+}
+
+}  // namespace engine

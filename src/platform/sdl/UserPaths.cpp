@@ -1,0 +1,70 @@
+#include "platform/sdl/UserPaths.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+bool IsAbsoluteFolder(const char* value) { return value != nullptr && value[0] == '/'; }
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+void MakeFolder(const std::string& path, const char* what) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path))
+        throw std::runtime_error(std::string("cannot create the ") + what + " folder " + path + ": " + ec.message());
+}
+
+}  // namespace
+
+std::optional<UserPaths::DataChoice> UserPaths::ChooseData(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome == nullptr || IsAbsoluteFolder(xdgDataHome)) {
+        // SDL itself falls back to HOME when XDG_DATA_HOME is unset; it needs one of them.
+        if (xdgDataHome == nullptr && !IsAbsoluteFolder(home)) return std::nullopt;
+        return DataChoice{true, {}};
+    }
+    if (!IsAbsoluteFolder(home)) return std::nullopt;
+    return DataChoice{false, WithoutTrailingSlash(home) + "/.local/share/Sortie/sortie"};
+}
+
+std::optional<std::string> UserPaths::ChooseConfig(const char* xdgConfigHome, const char* home) {
+    if (IsAbsoluteFolder(xdgConfigHome)) return WithoutTrailingSlash(xdgConfigHome) + "/sortie";
+    if (IsAbsoluteFolder(home)) return WithoutTrailingSlash(home) + "/.config/sortie";
+    return std::nullopt;
+}
+
+UserPaths UserPaths::Resolve() {
+    const char* xdgData = std::getenv("XDG_DATA_HOME");
+    const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    UserPaths paths;
+
+    std::optional<DataChoice> data = ChooseData(xdgData, home);
+    if (!data) throw std::runtime_error("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
+    if (data->useSdl) {
+        char* pref = SDL_GetPrefPath("Sortie", "sortie");
+        if (pref == nullptr) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
+        paths.data = WithoutTrailingSlash(pref);
+        SDL_free(pref);
+    } else {
+        paths.data = data->folder;
+        MakeFolder(paths.data, "user data");
+    }
+
+    std::optional<std::string> config = ChooseConfig(xdgConfig, home);
+    if (!config) throw std::runtime_error("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
+    paths.config = *config;
+    MakeFolder(paths.config, "config");
+    return paths;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/Settings.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("sortie_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        path_ = (dir_ / "config/settings.yaml").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const std::string& text) {
+        fs::create_directories(fs::path(path_).parent_path());
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndIsNotCreatedWithoutAChange) {
+    Settings s = Settings::Load(path_);
+    EXPECT_EQ(s.values(), Settings::Values{});
+    EXPECT_TRUE(s.problems().empty());
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(SettingsFile, ChangedSettingsRoundTripExactly) {
+    Settings s = Settings::Load(path_);
+    s.SetVolume(0.35f);
+    s.SetMuted(true);
+    s.SetFullscreen(true);
+    s.SetFontPath("/fonts/My \"odd\" font: 1.ttf");
+    s.SetVsync(false);
+    s.SetDt(1.0f / 120.0f);
+    EXPECT_TRUE(s.changed());
+    std::string error;
+    ASSERT_TRUE(s.Save(&error)) << error;
+    EXPECT_FALSE(s.changed());
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+
+    Settings back = Settings::Load(path_);
+    EXPECT_TRUE(back.problems().empty()) << back.problems().front();
+    EXPECT_EQ(back.values(), s.values());
+    EXPECT_EQ(back.values().dt, 1.0f / 120.0f);
+}
+
+TEST_F(SettingsFile, ABrokenFileIsKeptUntilThePlayerChangesASetting) {
+    const std::string broken = "volume: loud\nmuted: true\n";
+    Write(broken);
+    Settings s = Settings::Load(path_);
+    ASSERT_EQ(s.problems().size(), 1u);
+    EXPECT_EQ(s.problems()[0], path_ + ":1:9: volume: expected a number, got \"loud\"");
+    EXPECT_EQ(s.values().volume, 1.0f);  // the default
+    EXPECT_TRUE(s.values().muted);       // the good value is kept
+
+    EXPECT_TRUE(s.Save());
+    s.SetVolume(1.0f);  // the value it already has: no change
+    s.SetMuted(true);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(ReadAll(path_), broken);
+
+    s.SetVolume(0.5f);
+    ASSERT_TRUE(s.Save());
+    Settings back = Settings::Load(path_);
+    EXPECT_TRUE(back.problems().empty());
+    EXPECT_EQ(back.values().volume, 0.5f);
+    EXPECT_TRUE(back.values().muted);
+}
+
+TEST(Settings, ProblemsNameFileLineColumnAndField) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"# only a comment\n", {}},
+        {"volume: [1", {"s.yaml:1:1: bad YAML: end of sequence flow not found; using the default settings"}},
+        {"- volume\n", {"s.yaml:1:1: expected a map of settings; using the default settings"}},
+        {"volume: 2", {"s.yaml:1:9: volume: 2 is outside 0..1"}},
+        {"volume: .nan", {"s.yaml:1:9: volume: expected a number, got \".nan\""}},
+        {"muted: yes please", {"s.yaml:1:8: muted: expected true or false, got \"yes please\""}},
+        {"fullscreen: {a: 1}", {"s.yaml:1:13: fullscreen: expected true or false"}},
+        {"fontPath: [a, b]", {"s.yaml:1:11: fontPath: expected a text"}},
+        {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
+        {"volum: 0.5\nvsync: 3",
+         {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)",
+          "s.yaml:2:8: vsync: expected true or false, got \"3\""}},
+    };
+    for (const Case& c : cases) {
+        Settings s = Settings::Parse(c.text, "s.yaml");
+        EXPECT_EQ(s.problems(), c.problems) << c.text;
+        EXPECT_FALSE(s.changed()) << c.text;
+    }
+    Settings partial = Settings::Parse("volume: 0.25\nfullscreen: maybe\nfontPath:\nvsync: false\ndt: 0.008", "s.yaml");
+    EXPECT_EQ(partial.values().volume, 0.25f);
+    EXPECT_FALSE(partial.values().fullscreen);
+    EXPECT_EQ(partial.values().fontPath, "");
+    EXPECT_FALSE(partial.values().vsync);
+    EXPECT_EQ(partial.values().dt, 0.008f);
+}
+
+TEST(Settings, SettersClampIntoRange) {
+    Settings s = Settings::Parse("", "s.yaml");
+    s.SetVolume(3);
+    EXPECT_EQ(s.values().volume, 1.0f);
+    EXPECT_FALSE(s.changed());  // clamped to what it was
+    s.SetVolume(-1);
+    EXPECT_EQ(s.values().volume, 0.0f);
+    s.SetDt(5);
+    EXPECT_EQ(s.values().dt, Settings::kMaxDt);
+    s.SetDt(0);
+    EXPECT_EQ(s.values().dt, Settings::kMinDt);
+    EXPECT_TRUE(s.changed());
+}
+
+}  // namespace
+}  // namespace engine
