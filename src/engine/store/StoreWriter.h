@@ -1,0 +1,59 @@
+#pragma once
+// The store's writer thread: takes the batches that the frame thread hands off and commits each as
+// one transaction. The frame thread only ever waits for the short moment in which a batch changes
+// hands, never for the disk. A batch that fails to commit (disk full, I/O error) is kept and tried
+// again, together with anything newer, at the next hand-off and once more at Finish.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/store/StoreBatch.h"
+#include "engine/store/StoreDatabase.h"
+
+namespace engine {
+
+class StoreWriter {
+  public:
+    // `names` are the keys already in the database, in id order.
+    StoreWriter(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names);
+    ~StoreWriter();  // Finish()
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    // Gives `staged` to the writer (joined to a batch the writer has not yet taken) and leaves it
+    // empty, with buffers that have room for the next period.
+    void Submit(StoreBatch& staged);
+    // Commits everything submitted, ends the thread and closes the database. Safe to call twice.
+    void Finish();
+
+    uint64_t Commits() const { return commits_.load(std::memory_order_relaxed); }
+    uint64_t Failures() const { return failures_.load(std::memory_order_relaxed); }
+
+  private:
+    void Run();
+    void TakeQueued();  // with mutex_ held
+    bool CommitWork();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    StoreBatch queued_;  // guarded by mutex_
+    bool stop_ = false;  // guarded by mutex_
+
+    // The writer thread's own.
+    std::unique_ptr<StoreDatabase> db_;
+    std::vector<std::string> names_;
+    StoreBatch work_;               // being committed, or kept after a failed commit
+    bool retry_ = false;            // work_ failed and waits for the next try
+    std::vector<int32_t> posById_;  // id -> index in work_.changes while joining a retry
+
+    std::atomic<uint64_t> commits_{0};
+    std::atomic<uint64_t> failures_{0};
+    std::thread thread_;
+};
+
+}  // namespace engine

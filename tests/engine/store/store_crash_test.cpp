@@ -1,0 +1,115 @@
+// A process that is killed while it writes every frame leaves a store that opens and holds one
+// fully committed state, and a running process keeps others out of its store.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "engine/store/Store.h"
+
+namespace {
+
+using engine::Store;
+
+const std::array<const char*, 5> kKeys = {"f86lv", "f86hp", "f86spd", "f86exp", "LoadOnOff"};
+
+// The child's frame loop: every frame writes one counter to all five keys, and every so often clears
+// the store first in the same frame, as the results screen does. The clock runs fast so that
+// hand-offs follow each other closely and the kill lands in the middle of commits.
+[[noreturn]] void WriteFramesUntilKilled(const std::string& path, int readyFd) {
+    Store store;
+    std::string error;
+    if (!store.OpenDurable(path, &error)) _exit(3);
+    int32_t counter = store.GetInt(kKeys[0], 0);
+    const char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) _exit(4);
+    for (int64_t frame = 0;; ++frame) {
+        ++counter;
+        if (frame % 37 == 0) store.DeleteAll();
+        for (const char* key : kKeys) store.SetInt(key, counter);
+        store.Tick(static_cast<double>(frame) * 0.05);
+        if (frame % 8 == 0) usleep(20);
+    }
+}
+
+class RunningWriter {
+  public:
+    explicit RunningWriter(const std::string& path) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            WriteFramesUntilKilled(path, fds[1]);
+        }
+        close(fds[1]);
+        char byte = 0;
+        ready_ = pid_ > 0 && read(fds[0], &byte, 1) == 1;
+        close(fds[0]);
+    }
+    ~RunningWriter() { Kill(); }
+    bool ready() const { return ready_; }
+    // Returns true when the child died of the kill (not of its own failure).
+    bool Kill() {
+        if (pid_ <= 0) return false;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST(StoreCrash, KilledWriterLeavesOneWholeCommittedStateEachTime) {
+    storetest::TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.File("progress.db");
+    int32_t previous = 0;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RunningWriter child(path);
+        ASSERT_TRUE(child.ready()) << "the child could not open the store";
+        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 90 * round));
+        ASSERT_TRUE(child.Kill());
+
+        Store store;
+        std::string error;
+        ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
+        const auto snap = store.Snapshot();
+        ASSERT_EQ(snap.size(), kKeys.size()) << "a clear was committed without the writes of its frame";
+        const int32_t value = store.GetInt(kKeys[0], -1);
+        for (const char* key : kKeys) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+        // Each round continues from what the last one committed, and commits more.
+        EXPECT_GT(value, previous);
+        previous = value;
+    }
+}
+
+TEST(StoreCrash, StoreHeldByAnotherProcessIsReportedInUse) {
+    storetest::TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.File("progress.db");
+    RunningWriter child(path);
+    ASSERT_TRUE(child.ready());
+
+    Store store;
+    std::string error;
+    EXPECT_FALSE(store.OpenDurable(path, &error));
+    EXPECT_EQ(error, "the saved progress at " + path + " is in use by another running Sortie");
+    EXPECT_FALSE(store.IsDurable());
+
+    ASSERT_TRUE(child.Kill());
+    EXPECT_TRUE(store.OpenDurable(path, &error)) << error;  // a dead holder leaves no lock behind
+}
+
+}  // namespace
