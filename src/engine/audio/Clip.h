@@ -21,7 +21,7 @@ struct Clip {
     std::string name;            // the library name ("explosion_1"), used by traces and caches
     std::vector<float> samples;  // mono, kSampleRate, each in [−kPeakLimit, kPeakLimit]
     float peak = 0;              // max |sample|
-    uint64_t contentHash = 0;    // FNV-1a of the samples' bits: equal hash ⇔ (practically) equal sound
+    uint64_t contentHash = 0;    // a 64-bit hash of the samples: equal hash ⇔ (practically) equal sound
 
     double seconds() const { return static_cast<double>(samples.size()) / kSampleRate; }
 };

@@ -32,6 +32,16 @@ private:
     uint32_t state_;
 };
 
+// sin(2π·phase) for phase in [0, 1): folded to a quarter wave and a Taylor polynomial to x^11
+// (error below 1e-6, far under 16-bit resolution); several times cheaper than std::sin.
+double SineOfPhase(double phase) {
+    double q = 0.5 - phase;  // sin(2π·phase) = sin(2π·q), q in (−0.5, 0.5]
+    if (q > 0.25) q = 0.5 - q;
+    else if (q < -0.25) q = -0.5 - q;
+    const double x = 2.0 * kPi * q, x2 = x * x;
+    return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+}
+
 // Band-limits the jumps of square and saw so high notes do not alias into hiss.
 double PolyBlep(double t, double dt) {
     if (t < dt) {
@@ -45,47 +55,65 @@ double PolyBlep(double t, double dt) {
     return 0.0;
 }
 
-double SlideAt(const Slide& s, double x) {
-    if (s.start == s.end || s.start <= 0 || s.end <= 0) return s.start;
-    return s.start * std::pow(static_cast<double>(s.end) / s.start, x);
+// Per-sample factor of an exponential slide over `count` samples (1 for a fixed value).
+double SlideStep(const Slide& s, size_t count) {
+    if (s.start == s.end || s.start <= 0 || s.end <= 0 || count < 2) return 1.0;
+    return std::pow(static_cast<double>(s.end) / s.start, 1.0 / static_cast<double>(count - 1));
 }
 
-double Envelope(const VoiceSettings& v, double t) {
-    auto held = [&](double u) {
-        if (u < v.attack) return u / v.attack;
-        u -= v.attack;
-        if (u < v.decay) {
-            double x = 1.0 - u / v.decay;
-            return v.sustain + (1.0 - v.sustain) * x * x;
+// Attack (linear), decay to the sustain level and release (both easing out), for one voice.
+class Envelope {
+public:
+    explicit Envelope(const VoiceSettings& v)
+        : attack_(v.attack), decay_(v.decay), sustain_(v.sustain), gateEnd_(static_cast<double>(v.duration) - v.release),
+          invAttack_(v.attack > 0 ? 1.0 / v.attack : 0), invDecay_(v.decay > 0 ? 1.0 / v.decay : 0),
+          invRelease_(v.release > 0 ? 1.0 / v.release : 0) {
+        releaseFrom_ = Held(std::max(gateEnd_, 0.0));
+    }
+    double At(double t) const {
+        if (t < gateEnd_) return Held(t);
+        if (invRelease_ == 0) return 0.0;
+        double x = std::clamp(1.0 - (t - gateEnd_) * invRelease_, 0.0, 1.0);
+        return releaseFrom_ * x * x;
+    }
+
+private:
+    double Held(double u) const {
+        if (u < attack_) return u * invAttack_;
+        u -= attack_;
+        if (u < decay_) {
+            double x = 1.0 - u * invDecay_;
+            return sustain_ + (1.0 - sustain_) * x * x;
         }
-        return static_cast<double>(v.sustain);
-    };
-    double gateEnd = static_cast<double>(v.duration) - v.release;
-    if (t < gateEnd) return held(t);
-    if (v.release <= 0) return 0.0;
-    double x = std::clamp(1.0 - (t - gateEnd) / v.release, 0.0, 1.0);
-    return held(std::max(gateEnd, 0.0)) * x * x;
-}
+        return sustain_;
+    }
+    double attack_, decay_, sustain_, gateEnd_;
+    double invAttack_, invDecay_, invRelease_;
+    double releaseFrom_ = 0;
+};
 
 // Trapezoidal state-variable low-pass (Butterworth Q): stable for every cutoff, even sliding.
 class LowPass {
 public:
-    float Process(float in, double cutoff) {
+    void SetCutoff(double cutoff) {
         double fc = std::clamp(cutoff, 20.0, 0.45 * kRate);
         double g = std::tan(kPi * fc / kRate);
         constexpr double k = 1.4142135623730951;
-        double a1 = 1.0 / (1.0 + g * (g + k));
-        double a2 = g * a1;
-        double a3 = g * a2;
+        a1_ = 1.0 / (1.0 + g * (g + k));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+    }
+    float Process(float in) {
         double v3 = in - ic2_;
-        double v1 = a1 * ic1_ + a2 * v3;
-        double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+        double v1 = a1_ * ic1_ + a2_ * v3;
+        double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
         ic1_ = 2.0 * v1 - ic1_;
         ic2_ = 2.0 * v2 - ic2_;
         return static_cast<float>(v2);
     }
 
 private:
+    double a1_ = 0, a2_ = 0, a3_ = 0;
     double ic1_ = 0, ic2_ = 0;
 };
 
@@ -108,30 +136,45 @@ void RenderVoice(const VoiceSettings& v, uint64_t seed, float* out, size_t count
     NoiseGenerator held(seed);
     NoiseGenerator white(seed ^ 0xA5A5A5A5A5A5A5A5ull);
     LowPass filter;
+    const Envelope envelope(v);
+    constexpr double kInvRate = 1.0 / kRate;
     double phase = 0;
     float holdValue = held.Next();
     double vibratoPhase = 0;
-    const double dur = v.duration;
     // The last millisecond always fades to zero so that no voice ends in a click.
     const size_t fade = std::min<size_t>(count, static_cast<size_t>(kRate / 1000));
+    // Slides advance by a constant factor per sample; modulation (arpeggio, vibrato) and the
+    // filter's coefficients move at a control rate of kControl samples, far above hearing.
+    constexpr size_t kControl = 16;
+    const double pitchStep = SlideStep(v.pitch, count);
+    const double cutoffStep = SlideStep(v.cutoff, count);
+    double pitch = v.pitch.start;
+    double cutoff = v.cutoff.start;
+    double modulation = 1.0;
     for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double x = std::min(t / dur, 1.0);
-        double freq = SlideAt(v.pitch, x);
-        if (!v.arpeggio.empty()) {
-            size_t step = v.arpeggioStep > 0 ? static_cast<size_t>(t / v.arpeggioStep) : 0;
-            step = std::min(step, v.arpeggio.size() - 1);
-            freq *= std::exp2(v.arpeggio[step] / 12.0);
+        const double t = static_cast<double>(i) * kInvRate;
+        if (i % kControl == 0) {
+            modulation = 1.0;
+            if (!v.arpeggio.empty()) {
+                size_t step = v.arpeggioStep > 0 ? static_cast<size_t>(t / v.arpeggioStep) : 0;
+                step = std::min(step, v.arpeggio.size() - 1);
+                modulation *= std::exp2(v.arpeggio[step] / 12.0);
+            }
+            if (v.vibratoDepth > 0 && v.vibratoRate > 0) {
+                modulation *= std::exp2(v.vibratoDepth * std::sin(2.0 * kPi * vibratoPhase) / 12.0);
+                vibratoPhase += v.vibratoRate * kControl / kRate;
+                vibratoPhase -= std::floor(vibratoPhase);
+            }
+            if (v.lowpass) filter.SetCutoff(cutoff);
         }
-        if (v.vibratoDepth > 0 && v.vibratoRate > 0) {
-            freq *= std::exp2(v.vibratoDepth * std::sin(2.0 * kPi * vibratoPhase) / 12.0);
-            vibratoPhase += v.vibratoRate / kRate;
-            vibratoPhase -= std::floor(vibratoPhase);
-        }
-        const double dt = std::min(freq / kRate, 0.5);
+        const double freq = pitch * modulation;
+        pitch *= pitchStep;
+        cutoff *= cutoffStep;
+        const double increment = freq * kInvRate;
+        const double dt = std::min(increment, 0.5);
         double s = 0;
         switch (v.wave) {
-            case Waveform::Sine: s = std::sin(2.0 * kPi * phase); break;
+            case Waveform::Sine: s = SineOfPhase(phase); break;
             case Waveform::Triangle: s = 4.0 * std::abs(phase - 0.5) - 1.0; break;
             case Waveform::Saw: s = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
             case Waveform::Square: {
@@ -143,29 +186,26 @@ void RenderVoice(const VoiceSettings& v, uint64_t seed, float* out, size_t count
             }
             case Waveform::Noise: s = holdValue; break;
         }
-        phase += freq / kRate;
+        phase += increment;
         if (phase >= 1.0) {
             phase -= std::floor(phase);
             if (v.wave == Waveform::Noise) holdValue = held.Next();
         }
         if (v.noise > 0) s = (1.0 - v.noise) * s + v.noise * white.Next();
         float sample = static_cast<float>(s);
-        if (v.lowpass) sample = filter.Process(sample, SlideAt(v.cutoff, x));
-        double gain = Envelope(v, t) * v.volume;
+        if (v.lowpass) sample = filter.Process(sample);
+        double gain = envelope.At(t) * v.volume;
         if (i + fade >= count) gain *= static_cast<double>(count - i - 1) / static_cast<double>(fade);
         out[i] += static_cast<float>(sample * gain);
     }
 }
 
-uint64_t Fnv1a(const std::vector<float>& samples) {
+uint64_t ContentHash(const std::vector<float>& samples) {
     uint64_t h = 0xCBF29CE484222325ull;
     for (float f : samples) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        for (int b = 0; b < 4; ++b) {
-            h ^= (bits >> (8 * b)) & 0xFFu;
-            h *= 0x100000001B3ull;
-        }
+        h = (h ^ bits) * 0x100000001B3ull;  // a word at a time: only equality matters here
     }
     return h;
 }
@@ -206,7 +246,7 @@ Clip ClipSynth::Synthesise(const ClipSettings& settings, std::string name) {
         }
     }
     clip.peak = peak;
-    clip.contentHash = Fnv1a(clip.samples);
+    clip.contentHash = ContentHash(clip.samples);
     return clip;
 }
 
