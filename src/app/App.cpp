@@ -1,10 +1,29 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <exception>
+
+#include "app/Options.h"
+#include "app/Play.h"
+#include "app/Sim.h"
 
 namespace sortie {
-int RunApp(int, char**) {
-    std::puts("sortie: not playable yet");
-    return 0;
+
+int RunApp(int argc, char** argv) {
+    try {
+        Options o = ParseOptions(argc, argv);
+        std::vector<std::string> roots = DataRoots(o, argv[0]);
+        if (o.command == "sim") return RunSim(o, roots);
+        if (o.command == "check") return RunCheck(roots);
+        return RunPlay(o, roots, argv[0]);
+    } catch (const UsageError& e) {
+        if (*e.what()) std::fprintf(stderr, "sortie: %s\n\n", e.what());
+        std::fputs(UsageText(), stderr);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sortie: %s\n", e.what());
+        return 1;
+    }
 }
+
 }  // namespace sortie

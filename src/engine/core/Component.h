@@ -46,6 +46,7 @@ public:
     World& world() const;
     SlotId slot() const { return slot_; }
     bool started() const { return started_; }
+    uint64_t order() const { return order_; }  // creation order within the world
     bool awake() const { return awake_; }
     // Active in the hierarchy and not removed.
     bool isActiveAndEnabled() const;

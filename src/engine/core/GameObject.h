@@ -46,6 +46,8 @@ public:
     void SetActive(bool active);
     // True from Destroy's end-of-frame removal on (the object is gone; handles to it are empty).
     bool removed() const { return removed_; }
+    // Destroy was called and the removal applies at the end of this frame.
+    bool removalPending() const { return removeQueued_ || removed_; }
 
     // Components, in the order they were added.
     const std::vector<Component*>& components() const { return componentPtrs_; }

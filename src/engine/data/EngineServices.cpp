@@ -5,19 +5,24 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiClasses.h"
 
 namespace engine {
 
-// Systems that are not written yet stay empty; their owners fill them in.
-class ContactSystem {};
+// The UI system is not written yet; it stays empty until it is.
 class UiSystem {};
 
 void RegisterEngineClasses(World& world) {
     world.RegisterClass(Camera::Describe());
     world.RegisterClass(SpriteRenderer::Describe());
     world.RegisterClass(AudioSource::Describe());
+    world.RegisterClass(CircleCollider2D::Describe());
+    world.RegisterClass(BoxCollider2D::Describe());
+    RegisterUiClasses(world);
 }
 
 EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world) {
@@ -29,6 +34,7 @@ EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world)
     world.SetService<AudioOutput>(audio);
     world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.Load(name).index; });
     world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
+    contacts_ = std::make_unique<ContactSystem>(world);
     RegisterEngineClasses(world);
     InstallSceneLoader(world);
 }

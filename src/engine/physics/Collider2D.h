@@ -6,6 +6,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ContactWorld.h"
 
 namespace engine {
 
@@ -16,11 +17,21 @@ public:
     void SetEnabled(bool on);
     Vec2 offset{};
 
-    // Set by the contact system (its index in the contact world), -1 when not registered.
-    int32_t contactId = -1;
+    Collider2D& operator=(const Collider2D& o) {
+        Component::operator=(o);
+        offset = o.offset;
+        enabled_ = o.enabled_;
+        return *this;  // registration stays with each instance
+    }
 
 protected:
+    virtual ColliderDesc Desc() const = 0;
+    void Register();
+    void Unregister();
     bool enabled_ = true;
+    // Registration with the contact system (none while not awake).
+    ColliderId id_{};
+    int32_t listIndex_ = -1;
     friend class ContactSystem;
 };
 
@@ -28,16 +39,22 @@ class CircleCollider2D : public Collider2D {
     ENGINE_COMPONENT(CircleCollider2D)
 public:
     float radius = 0.5f;
-    void Awake() override;
-    void OnDestroy() override;
+    void Awake() override { Register(); }
+    void OnDestroy() override { Unregister(); }
+
+protected:
+    ColliderDesc Desc() const override;
 };
 
 class BoxCollider2D : public Collider2D {
     ENGINE_COMPONENT(BoxCollider2D)
 public:
     Vec2 size{1, 1};  // turns with the object
-    void Awake() override;
-    void OnDestroy() override;
+    void Awake() override { Register(); }
+    void OnDestroy() override { Unregister(); }
+
+protected:
+    ColliderDesc Desc() const override;
 };
 
 }  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Writes trace events as JSON lines: {"frame":12,"time":0.2,"kind":"message","object":"Enemy",
+// "detail":"DamageShield","value":"4"}. Same seed and input: byte-identical output.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class JsonTrace : public TraceSink {
+public:
+    // Opens `path` for writing; throws std::runtime_error naming the path when it cannot.
+    JsonTrace(const std::string& path, const World& world);
+    ~JsonTrace() override;
+    JsonTrace(const JsonTrace&) = delete;
+    JsonTrace& operator=(const JsonTrace&) = delete;
+    void Record(const TraceEvent& e) override;
+
+private:
+    std::FILE* file_;
+    const World& world_;
+    std::string line_;
+};
+
+}  // namespace engine
