@@ -49,7 +49,8 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
     if (open_) {
         Mix_HaltChannel(-1);
-        for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+        for (auto& [hash, converted] : chunks_)
+            if (converted.chunk) Mix_FreeChunk(converted.chunk);
         chunks_.clear();
         Mix_CloseAudio();
     }
@@ -58,37 +59,33 @@ SdlAudio::~SdlAudio() {
 
 Mix_Chunk* SdlAudio::ChunkFor(const Clip& clip) {
     if (auto it = chunks_.find(clip.contentHash); it != chunks_.end()) return it->second.chunk;
+    // A clip that cannot be converted is remembered as such, so it is reported once.
+    Converted& converted = chunks_[clip.contentHash];
     if (clip.samples.empty()) return nullptr;
-
+    auto fail = [&](const char* what, const char* why) -> Mix_Chunk* {
+        Log::Warning("sound \"" + clip.name + "\" " + what + ": " + why);
+        converted.pcm.clear();
+        return nullptr;
+    };
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, Clip::kSampleRate, deviceFormat_,
-                          static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
-        Log::Warning("sound \"" + clip.name + "\" cannot be converted for the audio device: " + SDL_GetError());
-        return nullptr;
-    }
+                          static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0)
+        return fail("cannot be converted for the audio device", SDL_GetError());
     const size_t inBytes = clip.samples.size() * sizeof(float);
-    Converted converted;
     converted.pcm.resize(inBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(converted.pcm.data(), clip.samples.data(), inBytes);
     if (cvt.needed) {
         cvt.buf = converted.pcm.data();
         cvt.len = static_cast<int>(inBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Warning("sound \"" + clip.name + "\" cannot be converted for the audio device: " + SDL_GetError());
-            return nullptr;
-        }
+        if (SDL_ConvertAudio(&cvt) != 0) return fail("cannot be converted for the audio device", SDL_GetError());
         converted.pcm.resize(static_cast<size_t>(cvt.len_cvt));
     }
     // QuickLoad_RAW leaves the buffer ours (the chunk is not "allocated"), so Mix_FreeChunk frees
-    // only the chunk; the vector's storage never moves after this.
+    // only the chunk. The vector's storage never moves after this: map nodes are stable and the
+    // vector is not touched again.
     converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
-    if (converted.chunk == nullptr) {
-        Log::Warning("sound \"" + clip.name + "\" cannot be loaded: " + Mix_GetError());
-        return nullptr;
-    }
-    Mix_Chunk* chunk = converted.chunk;
-    chunks_.emplace(clip.contentHash, std::move(converted));
-    return chunk;
+    if (converted.chunk == nullptr) return fail("cannot be loaded", Mix_GetError());
+    return converted.chunk;
 }
 
 void SdlAudio::Play(const Clip& clip, float volume) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ClipSettingsReader.h"
 #include "engine/core/LoadContext.h"
@@ -17,7 +19,7 @@ class ClipLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
-                ("sortie_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("sortie_clips_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(base_);
     }
     void TearDown() override { fs::remove_all(base_); }

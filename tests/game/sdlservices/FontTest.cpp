@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/TextCache.h"
@@ -38,7 +40,7 @@ TEST(FontFinder, FindsAnInstalledFontThatDrawsKorean) {
 }
 
 TEST(FontFinder, AFileNamedByThePlayerWinsOrFailsClearly) {
-    fs::path dir = fs::temp_directory_path() / "sortie_fontfinder";
+    fs::path dir = fs::temp_directory_path() / ("sortie_fontfinder_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string korean = FontFinder::FindKorean();
     ASSERT_FALSE(korean.empty());

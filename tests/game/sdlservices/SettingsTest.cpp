@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/sdl/Settings.h"
 
 namespace engine {
@@ -22,7 +24,7 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("sortie_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sortie_settings_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         path_ = (dir_ / "config/settings.yaml").string();
     }

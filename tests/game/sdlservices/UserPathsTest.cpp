@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/sdl/UserPaths.h"
 
 namespace engine {
@@ -65,7 +67,9 @@ TEST(UserPaths, ConfigFolderGuardsLikewise) {
 class UserPathsResolve : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = std::filesystem::temp_directory_path() / "sortie_userpaths";
+        base_ = std::filesystem::temp_directory_path() /
+                ("sortie_userpaths_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(base_);
         std::filesystem::create_directories(base_ / "home");
         Save("HOME");
