@@ -78,8 +78,8 @@ std::vector<std::string> ClipLibrary::AvailableNames() const {
         fs::path dir = fs::path(root) / "sounds";
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".yaml") continue;
             fs::path rel = fs::relative(it->path(), dir, ec);
             std::string name = rel.replace_extension().generic_string();

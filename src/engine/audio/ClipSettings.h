@@ -32,13 +32,13 @@ struct VoiceSettings {
     float decay = 0;
     float sustain = 1;
     float release = 0;
-    float noise = 0;          // 0..1 share of white noise mixed into the oscillator
-    bool lowpass = false;     // two-pole low-pass with `cutoff` in Hz (may slide)
+    float noise = 0;       // 0..1 share of white noise mixed into the oscillator
+    bool lowpass = false;  // two-pole low-pass with `cutoff` in Hz (may slide)
     Slide cutoff{20000, 20000};
-    float vibratoRate = 0;    // Hz
-    float vibratoDepth = 0;   // semitones, peak
-    float volume = 1;         // this voice's share before the clip is normalised
-    float delay = 0;          // seconds from the clip's start to this voice's start
+    float vibratoRate = 0;   // Hz
+    float vibratoDepth = 0;  // semitones, peak
+    float volume = 1;        // this voice's share before the clip is normalised
+    float delay = 0;         // seconds from the clip's start to this voice's start
 };
 
 struct ClipSettings {

@@ -37,7 +37,8 @@ public:
     }
 
     // Fails on the first key that is not in `known`.
-    void CheckKeys(const YAML::Node& map, const std::string& prefix, std::initializer_list<const char*> known) const {
+    void CheckKeys(const YAML::Node& map, const std::string& prefix,
+                   std::initializer_list<const char*> known) const {
         for (auto it = map.begin(); it != map.end(); ++it) {
             std::string key = it->first.IsScalar() ? it->first.Scalar() : std::string("?");
             bool found = false;
@@ -97,8 +98,9 @@ public:
 
     VoiceSettings ReadVoice(const YAML::Node& n, const std::string& prefix, bool layered) const {
         if (layered)
-            CheckKeys(n, prefix, {"wave", "pitch", "duty", "duration", "envelope", "noise", "lowpass", "vibrato",
-                                  "arpeggio", "volume", "delay"});
+            CheckKeys(n, prefix,
+                      {"wave", "pitch", "duty", "duration", "envelope", "noise", "lowpass", "vibrato",
+                       "arpeggio", "volume", "delay"});
         VoiceSettings v;
         if (const YAML::Node w = n["wave"]) v.wave = ReadWave(w, Join(prefix, "wave"));
         if (const YAML::Node p = n["pitch"]) {
@@ -122,7 +124,8 @@ public:
             if (const YAML::Node r = e["release"]) {
                 v.release = Float(r, ep + ".release", 0, 10);
                 if (v.release > v.duration)
-                    Fail(r, ep + ".release", r.Scalar() + " is longer than the duration " + Short(v.duration));
+                    Fail(r, ep + ".release",
+                         r.Scalar() + " is longer than the duration " + Short(v.duration));
             }
         }
         if (const YAML::Node x = n["noise"]) v.noise = Float(x, Join(prefix, "noise"), 0, 1);
@@ -177,8 +180,9 @@ public:
                 clip.voices.push_back(ReadVoice(layers[i], p, true));
             }
         } else {
-            CheckKeys(root, "", {"seed", "volume", "wave", "pitch", "duty", "duration", "envelope", "noise",
-                                 "lowpass", "vibrato", "arpeggio", "layers"});
+            CheckKeys(root, "",
+                      {"seed", "volume", "wave", "pitch", "duty", "duration", "envelope", "noise", "lowpass",
+                       "vibrato", "arpeggio", "layers"});
             clip.voices.push_back(ReadVoice(root, "", false));
         }
         return clip;

@@ -36,10 +36,14 @@ private:
 // (error below 1e-6, far under 16-bit resolution); several times cheaper than std::sin.
 double SineOfPhase(double phase) {
     double q = 0.5 - phase;  // sin(2π·phase) = sin(2π·q), q in (−0.5, 0.5]
-    if (q > 0.25) q = 0.5 - q;
-    else if (q < -0.25) q = -0.5 - q;
+    if (q > 0.25)
+        q = 0.5 - q;
+    else if (q < -0.25)
+        q = -0.5 - q;
     const double x = 2.0 * kPi * q, x2 = x * x;
-    return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+    return x * (1.0 +
+                x2 * (-1.0 / 6 +
+                      x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
 }
 
 // Band-limits the jumps of square and saw so high notes do not alias into hiss.
@@ -65,8 +69,12 @@ double SlideStep(const Slide& s, size_t count) {
 class Envelope {
 public:
     explicit Envelope(const VoiceSettings& v)
-        : attack_(v.attack), decay_(v.decay), sustain_(v.sustain), gateEnd_(static_cast<double>(v.duration) - v.release),
-          invAttack_(v.attack > 0 ? 1.0 / v.attack : 0), invDecay_(v.decay > 0 ? 1.0 / v.decay : 0),
+        : attack_(v.attack),
+          decay_(v.decay),
+          sustain_(v.sustain),
+          gateEnd_(static_cast<double>(v.duration) - v.release),
+          invAttack_(v.attack > 0 ? 1.0 / v.attack : 0),
+          invDecay_(v.decay > 0 ? 1.0 / v.decay : 0),
           invRelease_(v.release > 0 ? 1.0 / v.release : 0) {
         releaseFrom_ = Held(std::max(gateEnd_, 0.0));
     }
@@ -174,9 +182,15 @@ void RenderVoice(const VoiceSettings& v, uint64_t seed, float* out, size_t count
         const double dt = std::min(increment, 0.5);
         double s = 0;
         switch (v.wave) {
-            case Waveform::Sine: s = SineOfPhase(phase); break;
-            case Waveform::Triangle: s = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-            case Waveform::Saw: s = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+            case Waveform::Sine:
+                s = SineOfPhase(phase);
+                break;
+            case Waveform::Triangle:
+                s = 4.0 * std::abs(phase - 0.5) - 1.0;
+                break;
+            case Waveform::Saw:
+                s = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                break;
             case Waveform::Square: {
                 s = phase < v.duty ? 1.0 : -1.0;
                 s += PolyBlep(phase, dt);
@@ -184,7 +198,9 @@ void RenderVoice(const VoiceSettings& v, uint64_t seed, float* out, size_t count
                 s -= PolyBlep(shifted - std::floor(shifted), dt);
                 break;
             }
-            case Waveform::Noise: s = holdValue; break;
+            case Waveform::Noise:
+                s = holdValue;
+                break;
         }
         phase += increment;
         if (phase >= 1.0) {

@@ -24,7 +24,9 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
-const FcChar8* Text(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
+const FcChar8* Text(const char* s) {
+    return reinterpret_cast<const FcChar8*>(s);
+}
 
 bool CoversKorean(FcPattern* font) {
     FcLangSet* langs = nullptr;

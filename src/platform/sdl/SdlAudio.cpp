@@ -77,7 +77,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const Clip& clip) {
     if (cvt.needed) {
         cvt.buf = converted.pcm.data();
         cvt.len = static_cast<int>(inBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) return fail("cannot be converted for the audio device", SDL_GetError());
+        if (SDL_ConvertAudio(&cvt) != 0)
+            return fail("cannot be converted for the audio device", SDL_GetError());
         converted.pcm.resize(static_cast<size_t>(cvt.len_cvt));
     }
     // QuickLoad_RAW leaves the buffer ours (the chunk is not "allocated"), so Mix_FreeChunk frees
@@ -99,7 +100,8 @@ void SdlAudio::Play(const Clip& clip, float volume) {
     for (int c = 0; c < kChannels && channel < 0; ++c)
         if (!Mix_Playing(c)) channel = c;
     if (channel < 0) {
-        channel = static_cast<int>(std::min_element(startedAt_.begin(), startedAt_.end()) - startedAt_.begin());
+        channel =
+            static_cast<int>(std::min_element(startedAt_.begin(), startedAt_.end()) - startedAt_.begin());
         Mix_HaltChannel(channel);
         ++stolen_;
     }
@@ -124,6 +126,8 @@ void SdlAudio::ApplyMaster() {
     Mix_MasterVolume(muted_ ? 0 : static_cast<int>(std::lround(master_ * MIX_MAX_VOLUME)));
 }
 
-int SdlAudio::playingCount() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlAudio::playingCount() const {
+    return open_ ? Mix_Playing(-1) : 0;
+}
 
 }  // namespace engine

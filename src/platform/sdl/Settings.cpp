@@ -36,7 +36,8 @@ std::string Short(float v) {
 
 class SettingsReader {
 public:
-    SettingsReader(const std::string& file, std::vector<std::string>& problems) : file_(file), problems_(problems) {}
+    SettingsReader(const std::string& file, std::vector<std::string>& problems)
+        : file_(file), problems_(problems) {}
 
     void Problem(const YAML::Node& at, const std::string& field, const std::string& message) {
         problems_.push_back(Where(file_, at.Mark()) + field + ": " + message);
@@ -98,26 +99,35 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
     try {
         root = YAML::Load(text);
     } catch (const YAML::ParserException& e) {
-        s.problems_.push_back(Where(fileName, e.mark) + "bad YAML: " + e.msg + "; using the default settings");
+        s.problems_.push_back(Where(fileName, e.mark) + "bad YAML: " + e.msg +
+                              "; using the default settings");
         return s;
     }
     if (root.IsNull()) return s;  // an empty file: defaults, nothing wrong
     if (!root.IsMap()) {
-        s.problems_.push_back(Where(fileName, root.Mark()) + "expected a map of settings; using the default settings");
+        s.problems_.push_back(Where(fileName, root.Mark()) +
+                              "expected a map of settings; using the default settings");
         return s;
     }
     Values& v = s.values_;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
         const YAML::Node value = it->second;
-        if (key == "volume") reader.ReadFloat(value, key, 0, 1, v.volume);
-        else if (key == "muted") reader.ReadBool(value, key, v.muted);
-        else if (key == "fullscreen") reader.ReadBool(value, key, v.fullscreen);
-        else if (key == "fontPath") reader.ReadString(value, key, v.fontPath);
-        else if (key == "vsync") reader.ReadBool(value, key, v.vsync);
-        else if (key == "dt") reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
+        if (key == "volume")
+            reader.ReadFloat(value, key, 0, 1, v.volume);
+        else if (key == "muted")
+            reader.ReadBool(value, key, v.muted);
+        else if (key == "fullscreen")
+            reader.ReadBool(value, key, v.fullscreen);
+        else if (key == "fontPath")
+            reader.ReadString(value, key, v.fontPath);
+        else if (key == "vsync")
+            reader.ReadBool(value, key, v.vsync);
+        else if (key == "dt")
+            reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
         else
-            reader.Problem(it->first, key, "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)");
+            reader.Problem(it->first, key,
+                           "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)");
     }
     return s;
 }
@@ -133,7 +143,8 @@ Settings Settings::Load(const std::string& path) {
     if (!in) {
         Settings s;
         s.path_ = path;
-        s.problems_.push_back(path + ": cannot read: " + std::strerror(errno) + "; using the default settings");
+        s.problems_.push_back(path + ": cannot read: " + std::strerror(errno) +
+                              "; using the default settings");
         return s;
     }
     std::ostringstream text;

@@ -19,7 +19,9 @@ size_t TextCache::KeyHash::operator()(const KeyView& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, size_t budgetBytes)
     : renderer_(renderer), fonts_(std::move(fontFile)), budget_(budgetBytes) {}
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 void TextCache::Clear() {
     index_.clear();
@@ -32,7 +34,8 @@ void TextCache::Clear() {
 const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL_Color colour) {
     if (renderer_ == nullptr) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, FontSet::kMaxPixelSize);
-    const uint32_t rgba = (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) | colour.a;
+    const uint32_t rgba =
+        (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) | colour.a;
     if (auto it = index_.find(KeyView{text, pixelSize, rgba}); it != index_.end()) {
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->label;

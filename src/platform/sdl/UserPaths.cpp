@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-bool IsAbsoluteFolder(const char* value) { return value != nullptr && value[0] == '/'; }
+bool IsAbsoluteFolder(const char* value) {
+    return value != nullptr && value[0] == '/';
+}
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -21,7 +23,8 @@ void MakeFolder(const std::string& path, const char* what) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path))
-        throw std::runtime_error(std::string("cannot create the ") + what + " folder " + path + ": " + ec.message());
+        throw std::runtime_error(std::string("cannot create the ") + what + " folder " + path + ": " +
+                                 ec.message());
 }
 
 }  // namespace
@@ -49,7 +52,8 @@ UserPaths UserPaths::Resolve() {
     UserPaths paths;
 
     std::optional<DataChoice> data = ChooseData(xdgData, home);
-    if (!data) throw std::runtime_error("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
+    if (!data)
+        throw std::runtime_error("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
     if (data->useSdl) {
         char* pref = SDL_GetPrefPath("Sortie", "sortie");
         if (pref == nullptr) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
@@ -61,7 +65,8 @@ UserPaths UserPaths::Resolve() {
     }
 
     std::optional<std::string> config = ChooseConfig(xdgConfig, home);
-    if (!config) throw std::runtime_error("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
+    if (!config)
+        throw std::runtime_error("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
     paths.config = *config;
     MakeFolder(paths.config, "config");
     return paths;

@@ -19,7 +19,8 @@ class ClipLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
-                ("sortie_clips_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("sortie_clips_" + std::to_string(getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(base_);
     }
     void TearDown() override { fs::remove_all(base_); }
@@ -59,7 +60,8 @@ TEST_F(ClipLibraryTest, FirstRootWithTheFileWinsAndClipsAreCached) {
 TEST_F(ClipLibraryTest, MissingOrUnsafeNamesGiveNoClip) {
     Write("data", "shot", "{wave: square, pitch: 900, duration: 0.05}");
     ClipLibrary lib({Root("missing-root"), Root("data")});
-    for (const char* name : {"nothing", "", "../data/sounds/shot", "/shot", "shot/", ".hidden", "a//b", "sh ot"})
+    for (const char* name :
+         {"nothing", "", "../data/sounds/shot", "/shot", "shot/", ".hidden", "a//b", "sh ot"})
         EXPECT_FALSE(lib.Find(name)) << name;
     EXPECT_EQ(lib.Get(ClipId{}), nullptr);
     EXPECT_EQ(lib.Get(ClipId{5}), nullptr);
@@ -90,10 +92,14 @@ TEST(ClipSettingsReader, BrokenFilesGiveExactMessages) {
         {"wave: [square", "s.yaml:1:1: bad YAML: end of sequence flow not found"},
         {"- 1\n- 2\n", "s.yaml:1:1: expected a map of sound settings"},
         {"", "s.yaml:1:1: expected a map of sound settings"},
-        {"wave: sawtooth\npitch: 1\nduration: 1", "s.yaml:1:7: wave: unknown waveform \"sawtooth\" (sine, square, saw, triangle, noise)"},
-        {"wave: sine\nduration: 1", "s.yaml:1:1: pitch: missing (every tone needs one; only noise may leave it out)"},
+        {"wave: sawtooth\npitch: 1\nduration: 1",
+         "s.yaml:1:7: wave: unknown waveform \"sawtooth\" (sine, square, saw, triangle, noise)"},
+        {"wave: sine\nduration: 1",
+         "s.yaml:1:1: pitch: missing (every tone needs one; only noise may leave it out)"},
         {"wave: noise", "s.yaml:1:1: duration: missing"},
-        {"wave: sine\npitch: 440\nduration: 1\npich: 3", "s.yaml:4:1: pich: unknown field (known: seed, volume, wave, pitch, duty, duration, envelope, noise, lowpass, vibrato, arpeggio, layers)"},
+        {"wave: sine\npitch: 440\nduration: 1\npich: 3",
+         "s.yaml:4:1: pich: unknown field (known: seed, volume, wave, pitch, duty, duration, envelope, "
+         "noise, lowpass, vibrato, arpeggio, layers)"},
         {"wave: sine\npitch: 440\nduration: 0", "s.yaml:3:11: duration: 0 is outside 0.001..10"},
         {"wave: sine\npitch: [440]\nduration: 1", "s.yaml:2:8: pitch: expected a number or [start, end]"},
         {"wave: sine\npitch: [440, 0]\nduration: 1", "s.yaml:2:14: pitch[1]: 0 is outside 1..48000"},
@@ -101,7 +107,8 @@ TEST(ClipSettingsReader, BrokenFilesGiveExactMessages) {
         {"wave: sine\npitch: .nan\nduration: 1", "s.yaml:2:8: pitch: expected a finite number, got \".nan\""},
         {"wave: sine\npitch: 440\nduration: 1\nenvelope: {atack: 0.1}",
          "s.yaml:4:12: envelope.atack: unknown field (known: attack, decay, sustain, release)"},
-        {"wave: sine\npitch: 440\nduration: 1\nenvelope: {sustain: 1.5}", "s.yaml:4:21: envelope.sustain: 1.5 is outside 0..1"},
+        {"wave: sine\npitch: 440\nduration: 1\nenvelope: {sustain: 1.5}",
+         "s.yaml:4:21: envelope.sustain: 1.5 is outside 0..1"},
         {"wave: sine\npitch: 440\nduration: 0.2\nenvelope: {release: 0.3}",
          "s.yaml:4:21: envelope.release: 0.3 is longer than the duration 0.2"},
         {"wave: sine\npitch: 440\nduration: 1\nenvelope: 3",
@@ -110,8 +117,10 @@ TEST(ClipSettingsReader, BrokenFilesGiveExactMessages) {
          "s.yaml:4:19: arpeggio.steps: expected a non-empty list of semitones"},
         {"wave: sine\npitch: 440\nduration: 1\narpeggio: {steps: [0, x], step: 0.1}",
          "s.yaml:4:23: arpeggio.steps[1]: expected a number, got \"x\""},
-        {"wave: sine\npitch: 440\nduration: 1\narpeggio: {steps: [0, 4]}", "s.yaml:4:11: arpeggio.step: missing"},
-        {"wave: sine\npitch: 440\nduration: 1\nseed: 1.5", "s.yaml:4:7: seed: expected a whole number, got \"1.5\""},
+        {"wave: sine\npitch: 440\nduration: 1\narpeggio: {steps: [0, 4]}",
+         "s.yaml:4:11: arpeggio.step: missing"},
+        {"wave: sine\npitch: 440\nduration: 1\nseed: 1.5",
+         "s.yaml:4:7: seed: expected a whole number, got \"1.5\""},
         {"wave: sine\npitch: 440\nduration: 1\nseed: -1", "s.yaml:4:7: seed: -1 is outside 0..4.29497e+09"},
         {"layers: []", "s.yaml:1:9: layers: expected a non-empty list of voices"},
         {"layers:\n  - 3", "s.yaml:2:5: layers[0]: expected a map of voice settings"},
@@ -150,7 +159,7 @@ layers:
     delay: 0.02
   - {wave: noise, duration: 0.1}
 )",
-                                                   "x.yaml");
+                                               "x.yaml");
     EXPECT_EQ(s.seed, 12u);
     EXPECT_FLOAT_EQ(s.volume, 0.7f);
     ASSERT_EQ(s.voices.size(), 2u);

@@ -54,8 +54,9 @@ TEST(ClipSynth, TonesWithoutNoiseIgnoreTheSeed) {
 }
 
 TEST(ClipSynth, PeakIsTheLimitTimesVolumeAndNeverMore) {
-    for (const char* yaml : {"{wave: square, pitch: 440, duration: 0.2}", "{wave: noise, duration: 0.2, volume: 0.4}",
-                             kNoisy, "{wave: sine, pitch: 50, duration: 0.05, volume: 1}"}) {
+    for (const char* yaml :
+         {"{wave: square, pitch: 440, duration: 0.2}", "{wave: noise, duration: 0.2, volume: 0.4}", kNoisy,
+          "{wave: sine, pitch: 50, duration: 0.05, volume: 1}"}) {
         Clip c = Make(yaml);
         float expected = Clip::kPeakLimit * ClipSettingsReader::Parse(yaml, "x").volume;
         float peak = 0;
@@ -75,7 +76,9 @@ TEST(ClipSynth, SilenceStaysSilent) {
 TEST(ClipSynth, LengthCoversTheLatestLayerAndEndsWithoutAClick) {
     Clip c = Make(kNoisy);
     EXPECT_EQ(c.samples.size(), static_cast<size_t>(0.4 * Clip::kSampleRate));  // max(0.4, 0.05 + 0.3)
-    Clip late = Make("layers: [{wave: sine, pitch: 440, duration: 0.1}, {wave: sine, pitch: 440, duration: 0.1, delay: 0.25}]");
+    Clip late = Make(
+        "layers: [{wave: sine, pitch: 440, duration: 0.1}, {wave: sine, pitch: 440, duration: 0.1, delay: "
+        "0.25}]");
     EXPECT_EQ(late.samples.size(), static_cast<size_t>(0.35 * Clip::kSampleRate));
     // The gap between the layers is silent; the tail ends at zero.
     EXPECT_EQ(late.samples[static_cast<size_t>(0.2 * Clip::kSampleRate)], 0.0f);
@@ -89,23 +92,27 @@ TEST(ClipSynth, PitchSlidesAndArpeggiosMoveTheFrequency) {
     EXPECT_NEAR(CrossingsPerSecond(fixed.samples, 0, r / 2), 2000, 20);
 
     Clip down = Make("{wave: sine, pitch: [2000, 500], duration: 1}");
-    EXPECT_GT(CrossingsPerSecond(down.samples, 0, r / 10), 3.0 * CrossingsPerSecond(down.samples, r * 9 / 10, r));
+    EXPECT_GT(CrossingsPerSecond(down.samples, 0, r / 10),
+              3.0 * CrossingsPerSecond(down.samples, r * 9 / 10, r));
 
     Clip arp = Make("{wave: sine, pitch: 400, duration: 0.4, arpeggio: {steps: [0, 12], step: 0.2}}");
-    double low = CrossingsPerSecond(arp.samples, 0, r / 5), high = CrossingsPerSecond(arp.samples, r / 5, 2 * r / 5);
+    double low = CrossingsPerSecond(arp.samples, 0, r / 5),
+           high = CrossingsPerSecond(arp.samples, r / 5, 2 * r / 5);
     EXPECT_NEAR(high / low, 2.0, 0.05);  // 12 semitones: an octave up
 }
 
 TEST(ClipSynth, EnvelopeShapesTheLevel) {
     const size_t r = Clip::kSampleRate;
-    Clip c = Make("{wave: square, pitch: 100, duration: 1, envelope: {attack: 0.1, decay: 0.2, sustain: 0.25, release: 0.3}}");
+    Clip c = Make(
+        "{wave: square, pitch: 100, duration: 1, envelope: {attack: 0.1, decay: 0.2, sustain: 0.25, release: "
+        "0.3}}");
     auto level = [&](double from, double to) {
         float m = 0;
         for (size_t i = static_cast<size_t>(from * r); i < static_cast<size_t>(to * r); ++i)
             m = std::max(m, std::abs(c.samples[i]));
         return m / c.peak;
     };
-    EXPECT_LT(level(0, 0.01), 0.15);      // rising
+    EXPECT_LT(level(0, 0.01), 0.15);            // rising
     EXPECT_NEAR(level(0.09, 0.11), 1.0, 0.05);  // top of the attack
     EXPECT_NEAR(level(0.4, 0.6), 0.25, 0.03);   // held at sustain
     EXPECT_LT(level(0.95, 1.0), 0.02);          // released
@@ -128,7 +135,8 @@ TEST(ClipSynth, LowPassTakesTheEdgeOffASquare) {
 }
 
 TEST(ClipSynth, Int16RoundsAndClamps) {
-    std::vector<int16_t> v = ClipSynth::ToInt16({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -2.0f, 1.0f / 65534.0f});
+    std::vector<int16_t> v =
+        ClipSynth::ToInt16({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -2.0f, 1.0f / 65534.0f});
     EXPECT_EQ(v, (std::vector<int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32768, 1}));
 }
 

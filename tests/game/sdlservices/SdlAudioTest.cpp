@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 Clip Tone(const std::string& name, float seconds, float pitch = 440) {
-    std::string yaml = "{wave: sine, pitch: " + std::to_string(pitch) + ", duration: " + std::to_string(seconds) + "}";
+    std::string yaml =
+        "{wave: sine, pitch: " + std::to_string(pitch) + ", duration: " + std::to_string(seconds) + "}";
     return ClipSynth::Synthesise(ClipSettingsReader::Parse(yaml, name + ".yaml"), name);
 }
 

@@ -24,7 +24,8 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("sortie_settings_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sortie_settings_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         path_ = (dir_ / "config/settings.yaml").string();
     }
@@ -113,7 +114,8 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         EXPECT_EQ(s.problems(), c.problems) << c.text;
         EXPECT_FALSE(s.changed()) << c.text;
     }
-    Settings partial = Settings::Parse("volume: 0.25\nfullscreen: maybe\nfontPath:\nvsync: false\ndt: 0.008", "s.yaml");
+    Settings partial =
+        Settings::Parse("volume: 0.25\nfullscreen: maybe\nfontPath:\nvsync: false\ndt: 0.008", "s.yaml");
     EXPECT_EQ(partial.values().volume, 0.25f);
     EXPECT_FALSE(partial.values().fullscreen);
     EXPECT_EQ(partial.values().fontPath, "");

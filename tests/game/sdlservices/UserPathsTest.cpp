@@ -20,10 +20,10 @@ TEST(UserPaths, DataFolderGuardsAnEmptyOrRelativeXdgDataHome) {
     };
     using C = UserPaths::DataChoice;
     const Case cases[] = {
-        {nullptr, "/home/ann", C{true, ""}},                               // unset: SDL uses HOME itself
-        {"/srv/xdg", "/home/ann", C{true, ""}},                            // absolute: SDL's path is sound
+        {nullptr, "/home/ann", C{true, ""}},     // unset: SDL uses HOME itself
+        {"/srv/xdg", "/home/ann", C{true, ""}},  // absolute: SDL's path is sound
         {"/srv/xdg", nullptr, C{true, ""}},
-        {"", "/home/ann", C{false, "/home/ann/.local/share/Sortie/sortie"}},  // SDL would use "/"
+        {"", "/home/ann", C{false, "/home/ann/.local/share/Sortie/sortie"}},         // SDL would use "/"
         {"rel/dir", "/home/ann", C{false, "/home/ann/.local/share/Sortie/sortie"}},  // SDL: working folder
         {"./x", "/home/ann/", C{false, "/home/ann/.local/share/Sortie/sortie"}},
         {"", nullptr, std::nullopt},
@@ -34,7 +34,8 @@ TEST(UserPaths, DataFolderGuardsAnEmptyOrRelativeXdgDataHome) {
     };
     for (const Case& c : cases) {
         auto got = UserPaths::ChooseData(c.xdg, c.home);
-        std::string label = std::string("xdg=") + (c.xdg ? c.xdg : "(unset)") + " home=" + (c.home ? c.home : "(unset)");
+        std::string label =
+            std::string("xdg=") + (c.xdg ? c.xdg : "(unset)") + " home=" + (c.home ? c.home : "(unset)");
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << label;
         if (!got) continue;
         EXPECT_EQ(got->useSdl, c.expected->useSdl) << label;
@@ -79,8 +80,10 @@ protected:
     }
     void TearDown() override {
         for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::filesystem::remove_all(base_);
     }
