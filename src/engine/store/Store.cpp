@@ -1,6 +1,7 @@
 #include "engine/store/Store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/store/StoreDatabase.h"
 #include "engine/store/StoreWriter.h"
@@ -44,11 +45,22 @@ Store::Slot& Store::SlotFor(std::string_view key) {
     return it->second;
 }
 
+namespace {
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+    if (a.type != b.type) return false;
+    if (a.type == StoreValue::Type::Int) return a.i == b.i;
+    return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;  // bitwise, so -0 and NaN payloads count too
+}
+}  // namespace
+
 void Store::Write(std::string_view key, StoreValue value) {
     Slot& slot = SlotFor(key);
+    // Rewriting the value a key already holds (the hangar's scroll position, a battle status that
+    // did not change this frame) needs no trip to the disk.
+    const bool changed = !slot.present || !SameValue(slot.value, value);
     slot.value = value;
     slot.present = true;
-    if (writer_ && !slot.dirty) {
+    if (writer_ && changed && !slot.dirty) {
         slot.dirty = true;
         dirty_.push_back(slot.id);
     }
@@ -82,6 +94,7 @@ bool Store::OpenDurable(const std::string& path, std::string* error) {
         names.push_back(std::move(key));
     }
     writerKnownIds_ = static_cast<uint32_t>(byId_.size());
+    staging_.Reserve();
     writer_ = std::make_unique<StoreWriter>(std::move(db), std::move(names));
     return true;
 }

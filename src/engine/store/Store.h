@@ -10,6 +10,9 @@
 // Type rule: a key holds the type of its last write. Reading it as the other type yields the
 // caller's default (the key is not converted and stays as it is).
 //
+// Writing the value a key already holds is not a change: it is seen by the observer but gives the
+// writer nothing to do.
+//
 // Steady-state cost: reading or writing a key that already exists allocates nothing, and neither
 // does a hand-off that carries no key the writer has not seen before.
 #include <cstdint>
@@ -50,8 +53,8 @@ class Store {
 
     // Opens or creates the SQLite database at `path` (WAL journal, exclusive lock held until Close)
     // and replaces the memory contents with what it holds. Call it before the first write.
-    // - A file that is not a readable store is renamed to PATH.corrupt-YYYYMMDD-HHMMSS (with its -wal
-    //   and -shm beside it, if any), one error naming both paths goes to engine::Log, and the store
+    // - A file that is not a readable store is renamed to PATH.corrupt-YYYYMMDD-HHMMSS (with its -wal,
+    //   -shm and -journal beside it, if any), one error naming both paths goes to engine::Log, and the store
     //   starts fresh at PATH; this returns true.
     // - A database held by another running instance, or one that cannot be opened or created at all
     //   (missing folder, no permission): returns false with a message naming the path in *error, and

@@ -1,6 +1,7 @@
 #pragma once
 // What the frame thread hands to the store's writer thread: the changes of one or more periods,
 // committed together as one transaction.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct StoreBatch {
     std::vector<StoreChange> changes;  // applied in order; a later change of the same id wins
     // Names of the ids the writer has not seen yet, in id order, continuing its name list.
     std::vector<std::string> newNames;
+
+    // Room for every key the game uses, so that no ordinary hand-off grows a buffer.
+    static constexpr size_t kInitialCapacity = 128;
+    void Reserve() { changes.reserve(kInitialCapacity); }
 
     bool Empty() const { return !clearFirst && changes.empty() && newNames.empty(); }
     // Keeps the buffers' capacity so that the next period fills them without allocating.

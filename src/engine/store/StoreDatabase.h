@@ -21,8 +21,8 @@ class StoreDatabase {
     using Rows = std::vector<std::pair<std::string, StoreValue>>;
 
     // Opens or creates the database at `path` and fills *rows with every stored key. A file that
-    // is not a readable store is moved aside to PATH.corrupt-YYYYMMDD-HHMMSS (with its -wal and
-    // -shm), an error naming both paths is logged, and a fresh database is created in its place.
+    // is not a readable store is moved aside to PATH.corrupt-YYYYMMDD-HHMMSS (with its -wal,
+    // -shm and -journal), an error naming both paths is logged, and a fresh database is created in its place.
     // Returns null with a message naming the path in *error when the database is in use by another
     // instance or cannot be opened or created at all.
     static std::unique_ptr<StoreDatabase> Open(const std::string& path, Rows* rows, std::string* error);

@@ -24,6 +24,8 @@ void Join(StoreBatch& into, StoreBatch& from) {
 
 StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, std::vector<std::string> names)
     : db_(std::move(db)), names_(std::move(names)) {
+    queued_.Reserve();
+    work_.Reserve();
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -141,7 +141,7 @@ TEST_F(StoreDurable, ClearAllThenWritesInOnePeriodLeavesOnlyTheNewWrites) {
         Open(store);
         store.DeleteAll();
         store.SetInt("score", 0);
-        store.SetInt("decoration", 2);
+        store.SetInt("decoration", 300);  // the value it held before the clear: still a change
         store.Close();
     }
     Store store;
@@ -149,7 +149,7 @@ TEST_F(StoreDurable, ClearAllThenWritesInOnePeriodLeavesOnlyTheNewWrites) {
     const auto snap = store.Snapshot();
     ASSERT_EQ(snap.size(), 2u);
     EXPECT_EQ(snap[0].first, "decoration");
-    EXPECT_EQ(snap[0].second.i, 2);
+    EXPECT_EQ(snap[0].second.i, 300);
     EXPECT_EQ(snap[1].first, "score");
 
     // A clear with nothing after it empties the database.
@@ -184,6 +184,10 @@ TEST_F(StoreDurable, TickHandsOffAtMostOncePerSecondAndOnlyWithChanges) {
     }
     store.SetInt("score", 1);
     store.CommitSoon();
+    EXPECT_EQ(store.Stats().handOffs, 5u);
+    store.SetInt("score", 1);  // the value it already holds: nothing to save
+    store.SetFloat("scrollbar", static_cast<float>(3.4));
+    store.Tick(10.0);
     EXPECT_EQ(store.Stats().handOffs, 5u);
     store.CommitSoon();  // nothing new
     EXPECT_EQ(store.Stats().handOffs, 5u);
