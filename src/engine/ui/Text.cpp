@@ -3,11 +3,22 @@
 namespace engine {
 
 void FieldCodec<TextAlign>::Read(const YAML::Node& n, TextAlign& v, LoadContext& c) {
+    static const struct {
+        const char* name;
+        TextAlign align;
+    } kNames[] = {{"left", TextAlign::MiddleLeft},        {"center", TextAlign::MiddleCenter},
+                  {"right", TextAlign::MiddleRight},      {"upperLeft", TextAlign::UpperLeft},
+                  {"upperCenter", TextAlign::UpperCenter}, {"upperRight", TextAlign::UpperRight},
+                  {"middleLeft", TextAlign::MiddleLeft},  {"middleCenter", TextAlign::MiddleCenter},
+                  {"middleRight", TextAlign::MiddleRight}, {"lowerLeft", TextAlign::LowerLeft},
+                  {"lowerCenter", TextAlign::LowerCenter}, {"lowerRight", TextAlign::LowerRight}};
     const std::string s = codec::Scalar(n, c);
-    if (s == "left") v = TextAlign::Left;
-    else if (s == "center") v = TextAlign::Center;
-    else if (s == "right") v = TextAlign::Right;
-    else c.Fail(n, "expected left, center or right, found \"" + s + "\"");
+    for (const auto& k : kNames)
+        if (s == k.name) {
+            v = k.align;
+            return;
+        }
+    c.Fail(n, "expected left, center, right or upperLeft … lowerRight, found \"" + s + "\"");
 }
 
 const ClassInfo& Text::Describe() {

@@ -6,14 +6,15 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
-enum class TextAlign : uint8_t { Left, Center, Right };
-
+// Alignment inside the label's rect (TextAlign of the draw list). Data names: "left", "center",
+// "right" (vertically centred) or the nine "upperLeft" … "lowerRight".
 template <>
 struct FieldCodec<TextAlign> {
-    static void Read(const YAML::Node& n, TextAlign& v, LoadContext& c);  // "left" | "center" | "right"
+    static void Read(const YAML::Node& n, TextAlign& v, LoadContext& c);
     static void Remap(TextAlign&, const RemapTable&) {}
 };
 
@@ -23,7 +24,7 @@ public:
     std::string text;
     float fontSize = 32;
     Color color{1, 1, 1, 1};
-    TextAlign alignment = TextAlign::Center;
+    TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
     // Reuses the string's capacity (labels change every frame without allocating).
     void SetText(std::string_view t) { text.assign(t); }

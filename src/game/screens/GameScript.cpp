@@ -1,0 +1,69 @@
+#include "game/screens/GameScript.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/World.h"
+#include "engine/store/Store.h"
+#include "game/progress/Roster.h"
+
+namespace game {
+
+namespace {
+// Label literals, spacing exact: best score, score, decorations, earned.
+constexpr std::string_view kBestScoreLabel = "베스트 점수 : ";
+constexpr std::string_view kScoreLabel = "점수 : ";
+constexpr std::string_view kDecorationLabel = "훈장  ";
+constexpr std::string_view kEarnedLabel = " 획득   +";
+constexpr int32_t kPointsPerDecoration = 100;
+
+void Show(const engine::ComponentRef<engine::Text>& label, std::string_view literal, int32_t value) {
+    if (engine::Text* t = label.get()) engine::AssignConcat(t->text, {literal, engine::NumberText(value).view()});
+}
+}  // namespace
+
+int32_t GameScript::DecorationsFor(int32_t s) { return s >= kPointsPerDecoration ? s / kPointsPerDecoration : 0; }
+
+void GameScript::Start() {
+    engine::Store& store = world().store();
+    bestScore = store.GetInt(kKeyBestScore, 0);
+    score = store.GetInt(kKeyScore, 0);
+    Show(bestScoreText, kBestScoreLabel, bestScore);
+    Show(scoreText, kScoreLabel, store.GetInt(kKeyScore, 0));
+    if (score > bestScore) {
+        bestScore = score;
+        store.SetInt(kKeyBestScore, bestScore);
+        Show(bestScoreText, kBestScoreLabel, store.GetInt(kKeyBestScore, 0));
+    }
+    decorationScore = DecorationsFor(score);
+    store.SetInt(kKeyDecoration, store.GetInt(kKeyDecoration, 0) + decorationScore);
+    allDecoration = store.GetInt(kKeyDecoration, 0);
+    if (engine::Text* t = decorationText.get()) {
+        const engine::NumberText total(allDecoration), gain(decorationScore);
+        engine::AssignConcat(t->text, {kDecorationLabel, total.view(), kEarnedLabel, gain.view()});
+    }
+}
+
+void GameScript::Update() {
+    if (world().input().KeyHeld(engine::Key::D)) world().store().DeleteAll();
+}
+
+void GameScript::HomeMove() { world().LoadScene("main"); }
+void GameScript::ReStart() { world().LoadScene("game"); }
+void GameScript::RankStart() { world().LoadScene("Rank"); }
+
+const engine::ClassInfo& GameScript::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<GameScript>("GameScript")
+                                              .Field<&GameScript::bestScoreText>("bestScoreText")
+                                              .Field<&GameScript::scoreText>("scoreText")
+                                              .Field<&GameScript::decorationText>("decorationText")
+                                              .Field<&GameScript::bestScore>("bestScore")
+                                              .Field<&GameScript::score>("score")
+                                              .Field<&GameScript::decorationScore>("decorationScore")
+                                              .Field<&GameScript::allDecoration>("allDecoration")
+                                              .Op<&GameScript::HomeMove>("HomeMove")
+                                              .Op<&GameScript::ReStart>("ReStart")
+                                              .Op<&GameScript::RankStart>("RankStart")
+                                              .Build();
+    return info;
+}
+
+}  // namespace game
