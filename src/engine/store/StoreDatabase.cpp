@@ -27,7 +27,9 @@ constexpr const char* kCreateTable =
 
 enum class Outcome { Ok, InUse, Unreadable, Failed };
 
-Outcome Classify(int rc) {
+// `reading`: the step reads what the file holds, so a plain SQL error means its tables differ from
+// ours; past that point the same error says nothing about the file.
+Outcome Classify(int rc, bool reading) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -36,8 +38,8 @@ Outcome Classify(int rc) {
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
         case SQLITE_SCHEMA:
-        case SQLITE_ERROR:  // our statements are fixed; failing on this file means its tables differ
-            return Outcome::Unreadable;
+        case SQLITE_ERROR:
+            return reading ? Outcome::Unreadable : Outcome::Failed;
         default:
             return Outcome::Failed;
     }
@@ -48,8 +50,10 @@ struct Attempt {
     sqlite3* db = nullptr;
     std::string why;  // sqlite's own words for what went wrong
 
+    bool reading = true;  // still in the steps that only read the file
+
     Attempt& Fail(int rc, const std::string& what) {
-        outcome = Classify(rc);
+        outcome = Classify(rc, reading);
         why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         return *this;
     }
@@ -136,6 +140,7 @@ Attempt TryOpen(const std::string& path, StoreDatabase::Rows* rows) {
         return a.Fail(rc, "reading the saved values");
     }
     if ((rc = Exec(a.db, "COMMIT")) != SQLITE_OK) return a.Fail(rc, "reading the file");
+    a.reading = false;
 
     std::string mode;
     if ((rc = QueryText(a.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
@@ -145,8 +150,8 @@ Attempt TryOpen(const std::string& path, StoreDatabase::Rows* rows) {
         a.why = "the WAL journal could not be enabled";
         return a;
     }
-    // FULL syncs the log at each commit (once a second at most, on the writer thread), so even a
-    // power cut loses no more than what was not yet handed off.
+    // FULL syncs the log at each commit (once a second at most, on the writer thread), so a commit
+    // once made survives a power cut as well as a crash.
     if ((rc = Exec(a.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return a.Fail(rc, "setting sync");
     // A write transaction, even on an existing table, takes the lock that keeps other instances out.
     if ((rc = Exec(a.db, "BEGIN IMMEDIATE")) != SQLITE_OK) return a.Fail(rc, "locking the file");
