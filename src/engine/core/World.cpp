@@ -620,6 +620,7 @@ void World::RunFrame() {
     input_ = pendingInput_;
     pendingInput_.pointer.pressed = false;
     pendingInput_.pointer.released = false;
+    for (WorldSystem* s : systems_) s->Input(*this);
 
     // 3. start
     snapshot_.assign(components_.begin(), components_.end());

@@ -41,6 +41,7 @@ class Store;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual void Input(World&) {}                  // after frame step 2 (the frame's input is visible)
     virtual void Contacts(World&) {}               // frame step 4
     virtual void EndOfFrame(World&) {}             // after removals, before a scene load
     virtual void SceneUnloading(World&) {}         // before the scene's objects go

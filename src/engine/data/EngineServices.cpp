@@ -10,11 +10,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiClasses.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
-// The UI system is not written yet; it stays empty until it is.
-class UiSystem {};
 
 void RegisterEngineClasses(World& world) {
     world.RegisterClass(Camera::Describe());
@@ -35,6 +34,7 @@ EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world)
     world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.Load(name).index; });
     world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
     contacts_ = std::make_unique<ContactSystem>(world);
+    ui_ = std::make_unique<UiSystem>(world);
     RegisterEngineClasses(world);
     InstallSceneLoader(world);
 }

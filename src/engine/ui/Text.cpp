@@ -6,10 +6,10 @@ void FieldCodec<TextAlign>::Read(const YAML::Node& n, TextAlign& v, LoadContext&
     static const struct {
         const char* name;
         TextAlign align;
-    } kNames[] = {{"left", TextAlign::MiddleLeft},        {"center", TextAlign::MiddleCenter},
-                  {"right", TextAlign::MiddleRight},      {"upperLeft", TextAlign::UpperLeft},
+    } kNames[] = {{"left", TextAlign::MiddleLeft},         {"center", TextAlign::MiddleCenter},
+                  {"right", TextAlign::MiddleRight},       {"upperLeft", TextAlign::UpperLeft},
                   {"upperCenter", TextAlign::UpperCenter}, {"upperRight", TextAlign::UpperRight},
-                  {"middleLeft", TextAlign::MiddleLeft},  {"middleCenter", TextAlign::MiddleCenter},
+                  {"middleLeft", TextAlign::MiddleLeft},   {"middleCenter", TextAlign::MiddleCenter},
                   {"middleRight", TextAlign::MiddleRight}, {"lowerLeft", TextAlign::LowerLeft},
                   {"lowerCenter", TextAlign::LowerCenter}, {"lowerRight", TextAlign::LowerRight}};
     const std::string s = codec::Scalar(n, c);

@@ -1,0 +1,54 @@
+#pragma once
+// The interface in the frame: lays out every canvas (RectTransform rects), routes the pointer to
+// widgets — a press and a release on the same interactable Button or Toggle clicks it, while the
+// gameplay pointer still sees the press — and draws sprites and canvases into a DrawList.
+//
+// Layout: a screen canvas spans its reference resolution (canvas units); a RectTransform sits in
+// its parent's rect by anchors, pivot, size and position, moved further by the object's local
+// position; an object without one takes its parent's rect moved by its local position. On a world
+// canvas an element's rect is centred (by its pivot) on its object's world position, sized by
+// sizeDelta × world scale, in world units.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Refs.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Viewport.h"
+
+namespace engine {
+
+class Canvas;
+
+class UiSystem : public WorldSystem {
+  public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    void Input(World& world) override;
+
+    // Computes every RectTransform's rect (also done by Input each frame).
+    void Layout();
+    // The camera's view for the current screen size (main camera, or the default view).
+    Viewport CurrentView() const;
+    // Everything to draw this frame: sprites by sorting order, world canvases, screen canvases.
+    void BuildDrawList(DrawList& list);
+    // Something that wants the pointer before the widgets (the ad overlay): return true to take
+    // the press (widgets and the gameplay pointer then do not see it).
+    using PointerFilter = std::function<bool(const PointerState&, Vec2 canvasPoint)>;
+    void SetPointerFilter(PointerFilter f) { filter_ = std::move(f); }
+
+  private:
+    struct CanvasEntry {
+        Canvas* canvas;
+        uint64_t order;
+    };
+    void CollectCanvases();
+    GameObject* HitTest(Vec2 pixel) const;
+    World& world_;
+    std::vector<CanvasEntry> canvases_;
+    ObjectRef pressed_;
+    PointerFilter filter_;
+};
+
+}  // namespace engine
