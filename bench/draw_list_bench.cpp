@@ -36,8 +36,12 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -63,8 +67,10 @@ struct Scene {
 
     explicit Scene(bool interleaved) {
         std::filesystem::path data;
-        if (const char* d = std::getenv("SORTIE_DATA")) data = d;
-        else data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+        if (const char* d = std::getenv("SORTIE_DATA"))
+            data = d;
+        else
+            data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
         shapes.SetRoots({data});
         try {
             ShapeId chaser = shapes.Load("enemies/chaser"), bullet = shapes.Load("shots/bullet");
@@ -78,10 +84,12 @@ struct Scene {
             for (int i = 0; i < kClouds; ++i)
                 sprites.push_back({cloud, {next() * 18 - 9, next() * 10 - 5}, {0, -0.01f}, 0, -10});
             for (int i = 0; i < kEnemies; ++i)
-                sprites.push_back({chaser, {next() * 18 - 9, next() * 10 - 5}, {0, -0.02f}, next() * 360, 10});
+                sprites.push_back(
+                    {chaser, {next() * 18 - 9, next() * 10 - 5}, {0, -0.02f}, next() * 360, 10});
             for (int i = 0; i < kShots; ++i) {
                 int32_t order = interleaved ? (i % 2 ? 21 : 20) : 20;
-                sprites.push_back({bullet, {next() * 18 - 9, next() * 10 - 5}, {0.1f, 0}, next() * 360, order});
+                sprites.push_back(
+                    {bullet, {next() * 18 - 9, next() * 10 - 5}, {0.1f, 0}, next() * 360, order});
             }
             ok = true;
         } catch (const std::exception&) {
@@ -115,8 +123,10 @@ void BM_DrawList(benchmark::State& state) {
         scene.Move();
         list.Clear();
         for (const Sprite& s : scene.sprites)
-            list.AddShape(DrawLayer::World, s.shape, DrawTransform{s.pos, s.rotation, {1, 1}}, {1, 1, 1, 1}, s.order);
-        list.AddShape(DrawLayer::ScreenCanvas, scene.panel, DrawTransform{{200, 660}, 0, {360, 100}}, {1, 1, 1, 1});
+            list.AddShape(DrawLayer::World, s.shape, DrawTransform{s.pos, s.rotation, {1, 1}}, {1, 1, 1, 1},
+                          s.order);
+        list.AddShape(DrawLayer::ScreenCanvas, scene.panel, DrawTransform{{200, 660}, 0, {360, 100}},
+                      {1, 1, 1, 1});
         list.AddRect(DrawLayer::ScreenCanvas, {40, 630, 300, 16}, {0.9f, 0.2f, 0.2f, 1});
         list.AddText(DrawLayer::ScreenCanvas, "SCORE 123450", 28, {1, 1, 1, 1}, TextAlign::MiddleLeft,
                      {40, 660, 300, 40});
@@ -132,9 +142,9 @@ void BM_DrawList(benchmark::State& state) {
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(list.Vertices(DrawLayer::World).size());
     state.counters["runs"] = static_cast<double>(list.Runs(DrawLayer::World).size());
-    state.counters["ns_per_sprite"] = benchmark::Counter(static_cast<double>(scene.sprites.size()),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(static_cast<double>(scene.sprites.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -189,9 +199,9 @@ void BM_Fresh(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-    state.counters["ns_per_sprite"] = benchmark::Counter(static_cast<double>(scene.sprites.size()),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(static_cast<double>(scene.sprites.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Fresh)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,9 @@ void SetColor(DrawVertex& v, Color c) {
 }
 
 // a·b/255 for bytes, rounded.
-uint8_t MulByte(uint32_t a, uint32_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t MulByte(uint32_t a, uint32_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 Rect Intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -70,7 +72,8 @@ void DrawList::AddShape(DrawLayer layer, const VectorShape& shape, const DrawTra
     const Vec2 t = transform.position;
     // Tints are applied in bytes: the shape's colours are kept quantised, and white (the usual
     // tint) copies them as they are.
-    const uint32_t tr = ColorByte(tint.r), tg = ColorByte(tint.g), tb = ColorByte(tint.b), ta = ColorByte(tint.a);
+    const uint32_t tr = ColorByte(tint.r), tg = ColorByte(tint.g), tb = ColorByte(tint.b),
+                   ta = ColorByte(tint.a);
     const bool white = (tr & tg & tb & ta) == 255;
     for (const ShapeVertex& v : src) {
         out->x = m00 * v.position.x + m01 * v.position.y + t.x;
@@ -118,8 +121,8 @@ void DrawList::AddQuad(DrawLayer layer, const Vec2 (&corners)[4], Color color, i
     l.items.back().indexCount = 6;
 }
 
-void DrawList::AddTriangles(DrawLayer layer, std::span<const DrawVertex> vertices, std::span<const int32_t> indices,
-                            int32_t sortingOrder) {
+void DrawList::AddTriangles(DrawLayer layer, std::span<const DrawVertex> vertices,
+                            std::span<const int32_t> indices, int32_t sortingOrder) {
     Layer& l = L(layer);
     DrawVertex* out = BeginTriangles(l, sortingOrder, vertices.size());
     std::copy(vertices.begin(), vertices.end(), out);
@@ -130,8 +133,8 @@ void DrawList::AddTriangles(DrawLayer layer, std::span<const DrawVertex> vertice
     l.items.back().indexCount = static_cast<uint32_t>(whole);
 }
 
-void DrawList::AddText(DrawLayer layer, std::string_view utf8, float size, Color color, TextAlign align, Rect rect,
-                       int32_t sortingOrder, bool wrap) {
+void DrawList::AddText(DrawLayer layer, std::string_view utf8, float size, Color color, TextAlign align,
+                       Rect rect, int32_t sortingOrder, bool wrap) {
     Layer& l = L(layer);
     DrawText text;
     text.offset = static_cast<uint32_t>(chars_.size());
@@ -201,7 +204,8 @@ void DrawList::BuildRuns(Layer& l) {
         if (item.indexCount == 0) continue;
         if (!l.runs.empty()) {
             DrawRun& last = l.runs.back();
-            if (last.kind == DrawRun::Triangles && last.clip == item.clip && last.first + last.count == item.firstIndex) {
+            if (last.kind == DrawRun::Triangles && last.clip == item.clip &&
+                last.first + last.count == item.firstIndex) {
                 last.count += item.indexCount;
                 continue;
             }
@@ -210,9 +214,13 @@ void DrawList::BuildRuns(Layer& l) {
     }
 }
 
-std::span<const DrawVertex> DrawList::Vertices(DrawLayer layer) const { return L(layer).vertices.view(); }
+std::span<const DrawVertex> DrawList::Vertices(DrawLayer layer) const {
+    return L(layer).vertices.view();
+}
 
-std::span<const int32_t> DrawList::Indices(DrawLayer layer) const { return L(layer).indices.view(); }
+std::span<const int32_t> DrawList::Indices(DrawLayer layer) const {
+    return L(layer).indices.view();
+}
 
 void DrawList::Map(std::span<const DrawVertex> in, const PixelMap& map, std::vector<DrawVertex>& out) {
     out.resize(in.size());

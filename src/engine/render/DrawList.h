@@ -33,7 +33,9 @@ enum class DrawLayer : uint8_t {
 inline constexpr size_t kDrawLayerCount = 4;
 
 // True for the layers given in world units (the others are in canvas units).
-constexpr bool IsWorldLayer(DrawLayer layer) { return layer == DrawLayer::World || layer == DrawLayer::WorldCanvas; }
+constexpr bool IsWorldLayer(DrawLayer layer) {
+    return layer == DrawLayer::World || layer == DrawLayer::WorldCanvas;
+}
 
 // Laid out like SDL_Vertex (2 floats, 4 bytes of colour, 2 floats of texture coordinate) so that a
 // renderer can hand mapped arrays over without copying. Position in the layer's units until mapped.
@@ -51,9 +53,15 @@ struct DrawTransform {
 };
 
 enum class TextAlign : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A label for the platform to rasterise into `rect` (layer units, lower-left corner and size).
@@ -75,7 +83,7 @@ struct DrawRun {
 };
 
 class DrawList {
-public:
+  public:
     // `shapes` resolves ShapeIds for AddShape; it is not owned and must outlive the list.
     explicit DrawList(const ShapeLibrary* shapes = nullptr) : shapes_(shapes) {}
     void SetShapes(const ShapeLibrary* shapes) { shapes_ = shapes; }
@@ -122,7 +130,7 @@ public:
     // Writes `in` mapped by `map` (e.g. Viewport::WorldToRender) to `out`, reusing its capacity.
     static void Map(std::span<const DrawVertex> in, const PixelMap& map, std::vector<DrawVertex>& out);
 
-private:
+  private:
     struct Item {
         int32_t order;
         uint32_t sequence;
@@ -146,8 +154,8 @@ private:
         std::span<const T> view() const { return {storage.data(), size}; }
     };
     struct Layer {
-        Buffer<DrawVertex> vertices;                // in the order added
-        Buffer<int32_t> indices, scratchIndices;    // drawing order; Sort reorders through scratch
+        Buffer<DrawVertex> vertices;              // in the order added
+        Buffer<int32_t> indices, scratchIndices;  // drawing order; Sort reorders through scratch
         std::vector<Item> items;
         std::vector<DrawText> texts;
         std::vector<Rect> clips;

@@ -16,7 +16,9 @@ std::filesystem::path ArtFile(const std::filesystem::path& root, std::string_vie
 
 ShapeLibrary::ShapeLibrary(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
 
-void ShapeLibrary::SetRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+void ShapeLibrary::SetRoots(std::vector<std::filesystem::path> roots) {
+    roots_ = std::move(roots);
+}
 
 bool ShapeLibrary::IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
@@ -50,7 +52,8 @@ ShapeId ShapeLibrary::Find(std::string_view name) const {
 ShapeId ShapeLibrary::Load(std::string_view name) {
     if (ShapeId known = Find(name)) return known;
     if (!IsValidName(name))
-        throw DataError("\"" + std::string(name) + "\" is not an art name (a relative path like \"jets/f86\")");
+        throw DataError("\"" + std::string(name) +
+                        "\" is not an art name (a relative path like \"jets/f86\")");
     std::optional<std::filesystem::path> file = Locate(name);
     if (!file) {
         std::string looked;
@@ -58,7 +61,8 @@ ShapeId ShapeLibrary::Load(std::string_view name) {
             if (!looked.empty()) looked += ", ";
             looked += ArtFile(root, name).generic_string();
         }
-        throw DataError("no art \"" + std::string(name) + "\" (looked for " + (looked.empty() ? "it in no data folder" : looked) + ")");
+        throw DataError("no art \"" + std::string(name) + "\" (looked for " +
+                        (looked.empty() ? "it in no data folder" : looked) + ")");
     }
     return Add(name, VectorShape::LoadFile(*file));
 }

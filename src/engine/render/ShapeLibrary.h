@@ -28,7 +28,7 @@ struct ShapeId {
 };
 
 class ShapeLibrary {
-public:
+  public:
     // Roots are data folders (each holding art/), searched in order.
     explicit ShapeLibrary(std::vector<std::filesystem::path> roots = {});
 
@@ -51,7 +51,8 @@ public:
 
     // Null for an id that is not from this library.
     const VectorShape* Get(ShapeId id) const {
-        return id.index >= 0 && static_cast<size_t>(id.index) < shapes_.size() ? shapes_[id.index].get() : nullptr;
+        return id.index >= 0 && static_cast<size_t>(id.index) < shapes_.size() ? shapes_[id.index].get()
+                                                                               : nullptr;
     }
     std::string_view Name(ShapeId id) const;
     size_t size() const { return shapes_.size(); }
@@ -62,7 +63,7 @@ public:
     // Whether `name` may name an art file: relative, '/'-separated, no "." or ".." parts.
     static bool IsValidName(std::string_view name);
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
     std::vector<std::unique_ptr<VectorShape>> shapes_;
     std::vector<std::string> names_;

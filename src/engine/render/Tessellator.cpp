@@ -28,7 +28,9 @@ double CrossTolerance(std::span<const Vec2> ring) {
     return 1e-9 * extent * extent;
 }
 
-int Sign(double v, double eps) { return v > eps ? 1 : (v < -eps ? -1 : 0); }
+int Sign(double v, double eps) {
+    return v > eps ? 1 : (v < -eps ? -1 : 0);
+}
 
 // Whether `p`, known to be on the line through a and b, lies within the segment's box.
 bool WithinSegment(Vec2 a, Vec2 b, Vec2 p) {
@@ -57,7 +59,9 @@ Vec2 Normalized(Vec2 v) {
     float len = v.Length();
     return len > 0 ? v * (1.0f / len) : Vec2{};
 }
-Vec2 LeftNormal(Vec2 d) { return {-d.y, d.x}; }
+Vec2 LeftNormal(Vec2 d) {
+    return {-d.y, d.x};
+}
 
 }  // namespace
 
@@ -117,7 +121,8 @@ bool Tessellator::Fill(std::span<const Vec2> ring, int32_t base, std::vector<int
     left.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         Vec2 prev = ring[(i + n - 1) % n], cur = ring[i], next = ring[(i + 1) % n];
-        if (Sign(Cross(prev, cur, next), eps) != 0 || Dot(cur, prev, next) > 0) left.push_back(static_cast<int32_t>(i));
+        if (Sign(Cross(prev, cur, next), eps) != 0 || Dot(cur, prev, next) > 0)
+            left.push_back(static_cast<int32_t>(i));
     }
     if (left.size() < 3) return false;
     // Clip as if counter-clockwise: a clockwise ring is walked backwards.

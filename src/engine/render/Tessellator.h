@@ -10,7 +10,7 @@
 namespace engine {
 
 class Tessellator {
-public:
+  public:
     // Why a ring is not a simple polygon. Edge k runs from point k to point k + 1 (the last edge
     // back to point 0); `a` and `b` are ring point indices, so callers can name the points the
     // way their author wrote them.

@@ -17,7 +17,7 @@ constexpr int kMaxSegments = 256;
 
 // Reads one art document, keeping the field path of the value in hand for messages.
 class ArtReader {
-public:
+  public:
     ArtReader(std::string_view file, VectorShape& shape) : file_(file), shape_(shape) {}
 
     void Document(const YAML::Node& doc) {
@@ -33,10 +33,10 @@ public:
         }
     }
 
-private:
+  private:
     // Appends a path element for the lifetime of the scope.
     class Scope {
-    public:
+      public:
         Scope(ArtReader& r, std::string_view field) : r_(r), size_(r.path_.size()) {
             if (!r.path_.empty()) r.path_ += '.';
             r.path_ += field;
@@ -50,7 +50,7 @@ private:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         ArtReader& r_;
         size_t size_;
     };
@@ -58,7 +58,8 @@ private:
     [[noreturn]] void Fail(const YAML::Node& at, std::string_view message) const {
         YAML::Mark mark = at.Mark();
         std::string text(file_);
-        text += ':' + std::to_string(std::max(mark.line, 0) + 1) + ':' + std::to_string(std::max(mark.column, 0) + 1);
+        text += ':' + std::to_string(std::max(mark.line, 0) + 1) + ':' +
+                std::to_string(std::max(mark.column, 0) + 1);
         text += ": ";
         if (!path_.empty()) text += path_ + ": ";
         text += message;
@@ -97,7 +98,8 @@ private:
     }
 
     Color Colour(const YAML::Node& n) {
-        if (!n.IsSequence() || (n.size() != 3 && n.size() != 4)) Fail(n, "a colour is [r, g, b] or [r, g, b, a]");
+        if (!n.IsSequence() || (n.size() != 3 && n.size() != 4))
+            Fail(n, "a colour is [r, g, b] or [r, g, b, a]");
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < n.size(); ++i) {
             Scope s(*this, i);
@@ -119,7 +121,8 @@ private:
     }
 
     // Rejects keys of `map` other than `allowed`; `what` lists them for the message.
-    void OnlyFields(const YAML::Node& map, std::initializer_list<std::string_view> allowed, std::string_view what) {
+    void OnlyFields(const YAML::Node& map, std::initializer_list<std::string_view> allowed,
+                    std::string_view what) {
         for (auto it = map.begin(); it != map.end(); ++it) {
             std::string key = KeyText(it->first);
             if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
@@ -143,7 +146,9 @@ private:
     }
 
     void Round(const YAML::Node& n, bool circle, std::vector<Vec2>& ring) {
-        if (!n.IsMap()) Fail(n, circle ? "a circle is {center: [x, y], radius: r}" : "an ellipse is {center: [x, y], radii: [rx, ry]}");
+        if (!n.IsMap())
+            Fail(n, circle ? "a circle is {center: [x, y], radius: r}"
+                           : "an ellipse is {center: [x, y], radii: [rx, ry]}");
         if (circle)
             OnlyFields(n, {"center", "radius", "segments"}, "a circle has: center, radius, segments");
         else
@@ -189,19 +194,19 @@ private:
         if (!n.IsMap()) Fail(n, "a polygon is a map with points, circle or ellipse");
         OnlyFields(n, {"points", "mirror", "circle", "ellipse", "fill", "outline"},
                    "a polygon has: points, mirror, circle, ellipse, fill, outline");
-        const char* outlineKind = nullptr;
+        const char* source = nullptr;
         for (const char* kind : {"points", "circle", "ellipse"}) {
             if (!n[kind]) continue;
-            if (outlineKind) {
+            if (source) {
                 Scope s(*this, kind);
-                Fail(n[kind], std::string("give only one of points, circle and ellipse (") + outlineKind +
-                                  " is given)");
+                Fail(n[kind],
+                     std::string("give only one of points, circle and ellipse (") + source + " is given)");
             }
-            outlineKind = kind;
+            source = kind;
         }
-        if (!outlineKind) Fail(n, "a polygon needs points, circle or ellipse");
-        const YAML::Node outlineNode = n[outlineKind];
-        if (n["mirror"] && std::string_view(outlineKind) != "points") {
+        if (!source) Fail(n, "a polygon needs points, circle or ellipse");
+        const YAML::Node sourceNode = n[source];
+        if (n["mirror"] && std::string_view(source) != "points") {
             Scope s(*this, "mirror");
             Fail(n["mirror"], "only points can be mirrored");
         }
@@ -216,44 +221,54 @@ private:
         std::vector<int32_t> kept;
         size_t given = 0;
         {
-            Scope s(*this, outlineKind);
-            if (std::string_view(outlineKind) == "points") {
-                if (!outlineNode.IsSequence()) Fail(outlineNode, "points are a list of [x, y]");
-                given = outlineNode.size();
+            Scope s(*this, source);
+            if (std::string_view(source) == "points") {
+                if (!sourceNode.IsSequence()) Fail(sourceNode, "points are a list of [x, y]");
+                given = sourceNode.size();
                 for (size_t i = 0; i < given; ++i) {
                     Scope p(*this, i);
-                    ring.push_back(Point(outlineNode[i]));
+                    ring.push_back(Point(sourceNode[i]));
                 }
-                if (given < 3 && !(mirror && given >= 2)) Fail(outlineNode, "a polygon needs at least 3 points");
+                if (given < 3 && !(mirror && given >= 2))
+                    Fail(sourceNode, "a polygon needs at least 3 points");
                 if (mirror)
                     for (size_t i = given; i-- > 0;) ring.push_back({-ring[i].x, ring[i].y});
             } else {
-                Round(outlineNode, std::string_view(outlineKind) == "circle", ring);
+                Round(sourceNode, std::string_view(source) == "circle", ring);
                 given = ring.size();
             }
             Tessellator::RemoveRepeats(ring, &kept);
             Tessellator::Problem problem = Tessellator::CheckSimple(ring);
             switch (problem.kind) {
-                case Tessellator::Problem::None: break;
-                case Tessellator::Problem::TooFewPoints: Fail(outlineNode, "a polygon needs at least 3 distinct points");
-                case Tessellator::Problem::NoArea: Fail(outlineNode, "the points enclose no area");
+                case Tessellator::Problem::None:
+                    break;
+                case Tessellator::Problem::TooFewPoints:
+                    Fail(sourceNode, "a polygon needs at least 3 distinct points");
+                case Tessellator::Problem::NoArea:
+                    Fail(sourceNode, "the points enclose no area");
                 case Tessellator::Problem::DoublesBack:
-                    Fail(outlineNode, "the outline turns straight back at " + PointName(problem.a, kept, given));
+                    Fail(sourceNode,
+                         "the outline turns straight back at " + PointName(problem.a, kept, given));
                 case Tessellator::Problem::EdgesCross: {
                     auto edge = [&](int32_t e) {
                         int32_t next = (e + 1) % static_cast<int32_t>(ring.size());
-                        return "the edge from " + PointName(e, kept, given) + " to " + PointName(next, kept, given);
+                        return "the edge from " + PointName(e, kept, given) + " to " +
+                               PointName(next, kept, given);
                     };
-                    Fail(outlineNode, edge(problem.a) + " meets " + edge(problem.b) +
-                                          " (a polygon must not cross or touch itself)");
+                    Fail(sourceNode, edge(problem.a) + " meets " + edge(problem.b) +
+                                         " (a polygon must not cross or touch itself)");
                 }
             }
         }
 
         if (YAML::Node f = n["fill"]) {
-            Scope s(*this, "fill");
-            Color colour = Colour(f);
-            if (!shape_.AddFill(ring, colour)) Fail(outlineNode, "the polygon could not be triangulated");
+            Color colour;
+            {
+                Scope s(*this, "fill");
+                colour = Colour(f);
+            }
+            Scope s(*this, source);
+            if (!shape_.AddFill(ring, colour)) Fail(sourceNode, "the polygon could not be triangulated");
         }
         if (YAML::Node o = n["outline"]) {
             Scope s(*this, "outline");

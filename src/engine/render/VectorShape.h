@@ -50,7 +50,7 @@ struct ShapeVertex {
 };
 
 class VectorShape {
-public:
+  public:
     // Triangles over `vertices()`, three indices each, in drawing order.
     const std::vector<ShapeVertex>& vertices() const { return vertices_; }
     const std::vector<int32_t>& indices() const { return indices_; }
@@ -69,7 +69,7 @@ public:
     // Reads the file at `path`; messages name it `path.generic_string()`.
     static VectorShape LoadFile(const std::filesystem::path& path);
 
-private:
+  private:
     std::vector<ShapeVertex> vertices_;
     std::vector<int32_t> indices_;
 };

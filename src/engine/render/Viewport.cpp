@@ -47,9 +47,13 @@ bool Viewport::IsInsideView(float screenX, float screenY) const {
     return screenX >= v.x && screenX < v.x + v.width && screenY >= v.y && screenY < v.y + v.height;
 }
 
-float Viewport::PixelsPerWorldUnit() const { return ViewRect().height / (2 * halfHeight_); }
+float Viewport::PixelsPerWorldUnit() const {
+    return ViewRect().height / (2 * halfHeight_);
+}
 
-float Viewport::PixelsPerCanvasUnit() const { return ViewRect().height / refH_; }
+float Viewport::PixelsPerCanvasUnit() const {
+    return ViewRect().height / refH_;
+}
 
 Vec3 Viewport::ScreenToWorldPoint(Vec3 screen) const {
     Rect v = ViewRect();
@@ -61,8 +65,8 @@ Vec3 Viewport::ScreenToWorldPoint(Vec3 screen) const {
 Vec3 Viewport::WorldToScreenPoint(Vec3 world) const {
     Rect v = ViewRect();
     float ppu = v.height / (2 * halfHeight_);
-    return {v.x + v.width * 0.5f + (world.x - camera_.x) * ppu, v.y + v.height * 0.5f + (world.y - camera_.y) * ppu,
-            world.z - camera_.z};
+    return {v.x + v.width * 0.5f + (world.x - camera_.x) * ppu,
+            v.y + v.height * 0.5f + (world.y - camera_.y) * ppu, world.z - camera_.z};
 }
 
 Vec2 Viewport::ScreenToCanvasPoint(Vec2 screen) const {

@@ -26,7 +26,7 @@ struct PixelMap {
 };
 
 class Viewport {
-public:
+  public:
     static constexpr float kAspect = 16.0f / 9.0f;
 
     // Output size in pixels. Sizes below 1 are taken as 1, so that nothing divides by zero while a
@@ -70,7 +70,7 @@ public:
     PixelMap WorldToRender() const;
     PixelMap CanvasToRender() const;
 
-private:
+  private:
     int screenW_ = 1280, screenH_ = 720;
     Vec3 camera_{0, 0, -10};
     float halfHeight_ = 5;

@@ -14,7 +14,7 @@ VectorShape Triangle(Color c) {
 }
 
 class DrawListTest : public ::testing::Test {
-protected:
+  protected:
     DrawListTest() : list_(&shapes_) { triangle_ = shapes_.Add("triangle", Triangle({1, 1, 1, 1})); }
 
     // Adds the triangle to the world layer, marked by its x position.
@@ -75,8 +75,8 @@ TEST_F(DrawListTest, ClearEmptiesEveryLayer) {
 TEST_F(DrawListTest, ShapesAreScaledTurnedMovedAndTinted) {
     ShapeId pink = shapes_.Add("pink", Triangle({1, 0.5f, 1, 1}));
     list_.AddShape(DrawLayer::World, pink, DrawTransform{{10, 20}, 90, {2, 3}}, {1, 1, 0.5f, 0.5f});
-    list_.AddShape(DrawLayer::World, ShapeId{}, DrawTransform{}, {1, 1, 1, 1});     // no art: nothing
-    list_.AddShape(DrawLayer::World, ShapeId{99}, DrawTransform{}, {1, 1, 1, 1});   // not ours: nothing
+    list_.AddShape(DrawLayer::World, ShapeId{}, DrawTransform{}, {1, 1, 1, 1});    // no art: nothing
+    list_.AddShape(DrawLayer::World, ShapeId{99}, DrawTransform{}, {1, 1, 1, 1});  // not ours: nothing
     list_.Sort();
     auto v = list_.Vertices(DrawLayer::World);
     ASSERT_EQ(v.size(), 3u);

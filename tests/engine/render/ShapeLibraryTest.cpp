@@ -19,10 +19,11 @@ std::string Triangle(const char* fill) {
 
 // Two data roots in a fresh temporary folder: `mod` (searched first) and `base`.
 class ShapeLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("sortie-shapes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() /
+            ("sortie-shapes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         mod_ = dir_ / "mod";
         base_ = dir_ / "base";
@@ -34,7 +35,9 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    static Color FirstColor(const ShapeLibrary& lib, ShapeId id) { return lib.Get(id)->vertices().at(0).color; }
+    static Color FirstColor(const ShapeLibrary& lib, ShapeId id) {
+        return lib.Get(id)->vertices().at(0).color;
+    }
     static std::string ErrorOf(ShapeLibrary& lib, std::string_view name) {
         try {
             lib.Load(name);
@@ -90,9 +93,9 @@ TEST_F(ShapeLibraryTest, ErrorsNameTheFileOrWhereItWasLookedFor) {
     EXPECT_EQ(ErrorOf(lib, "enemies/broken"),
               (base_ / "art/enemies/broken.yaml").generic_string() +
                   ":2:13: polygons[0].points: a polygon needs at least 3 points");
-    EXPECT_EQ(ErrorOf(lib, "enemies/chasr"),
-              "no art \"enemies/chasr\" (looked for " + (mod_ / "art/enemies/chasr.yaml").generic_string() + ", " +
-                  (base_ / "art/enemies/chasr.yaml").generic_string() + ")");
+    EXPECT_EQ(ErrorOf(lib, "enemies/chasr"), "no art \"enemies/chasr\" (looked for " +
+                                                 (mod_ / "art/enemies/chasr.yaml").generic_string() + ", " +
+                                                 (base_ / "art/enemies/chasr.yaml").generic_string() + ")");
     EXPECT_FALSE(lib.Find("enemies/broken"));  // a failed load leaves nothing behind
 }
 

@@ -71,19 +71,32 @@ TEST_P(FillTest, TrianglesCoverThePolygonInBothWindings) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FillTest,
     ::testing::Values(
-        FillCase{"triangle", {{0, 0}, {1, 0}, {0, 1}}},
-        FillCase{"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
-        FillCase{"hexagon", {{1, 0}, {0.5f, 0.866f}, {-0.5f, 0.866f}, {-1, 0}, {-0.5f, -0.866f}, {0.5f, -0.866f}}},
+        FillCase{"triangle", {{0, 0}, {1, 0}, {0, 1}}}, FillCase{"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        FillCase{"hexagon",
+                 {{1, 0}, {0.5f, 0.866f}, {-0.5f, 0.866f}, {-1, 0}, {-0.5f, -0.866f}, {0.5f, -0.866f}}},
         FillCase{"L", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}},
-        FillCase{"arrow", {{0, 2}, {1.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -2}, {-0.5f, -2}, {-0.5f, 0.5f}, {-1.5f, 0.5f}}},
+        FillCase{"arrow",
+                 {{0, 2}, {1.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -2}, {-0.5f, -2}, {-0.5f, 0.5f}, {-1.5f, 0.5f}}},
         // A reflex corner that sits right on the diagonal of the first convex corner's ear.
         FillCase{"chevron", {{0, 0}, {2, 1}, {4, 0}, {4, 2}, {2, 3}, {0, 2}}},
-        FillCase{"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
-        FillCase{"star", {{0, 1}, {0.22f, 0.3f}, {0.95f, 0.31f}, {0.36f, -0.12f}, {0.59f, -0.81f}, {0, -0.4f},
-                          {-0.59f, -0.81f}, {-0.36f, -0.12f}, {-0.95f, 0.31f}, {-0.22f, 0.3f}}},
+        FillCase{
+            "comb",
+            {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        FillCase{"star",
+                 {{0, 1},
+                  {0.22f, 0.3f},
+                  {0.95f, 0.31f},
+                  {0.36f, -0.12f},
+                  {0.59f, -0.81f},
+                  {0, -0.4f},
+                  {-0.59f, -0.81f},
+                  {-0.36f, -0.12f},
+                  {-0.95f, 0.31f},
+                  {-0.22f, 0.3f}}},
         // Points in a straight line along an edge, and tiny art units.
         FillCase{"collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {0, 1}}},
-        FillCase{"small", {{0, 0}, {0.003f, 0}, {0.003f, 0.001f}, {0.001f, 0.001f}, {0.001f, 0.003f}, {0, 0.003f}}}),
+        FillCase{"small",
+                 {{0, 0}, {0.003f, 0}, {0.003f, 0.001f}, {0.001f, 0.001f}, {0.001f, 0.003f}, {0, 0.003f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TessellatorTest, CollinearPointsMakeNoTriangleOfTheirOwn) {
@@ -128,9 +141,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Halves of equal area: the signed area is zero, but what is wrong is the crossing.
         SimpleCase{"even_bow_tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, Tessellator::Problem::EdgesCross, 0, 2},
         // Point 4 lands on the edge from point 0 to point 1 without crossing it.
-        SimpleCase{"touching", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0}, {0, 2}}, Tessellator::Problem::EdgesCross, 0, 3},
+        SimpleCase{"touching",
+                   {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0}, {0, 2}},
+                   Tessellator::Problem::EdgesCross,
+                   0,
+                   3},
         // The outline runs out to (3, 0) and straight back along itself.
-        SimpleCase{"spike", {{0, 0}, {3, 0}, {2, 0}, {2, 1}, {0, 1}}, Tessellator::Problem::DoublesBack, 1, -1}),
+        SimpleCase{
+            "spike", {{0, 0}, {3, 0}, {2, 0}, {2, 1}, {0, 1}}, Tessellator::Problem::DoublesBack, 1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A mitred stroke of width w around a square of side s covers (s + w)² − (s − w)² = 4sw.
@@ -146,7 +164,9 @@ TEST(TessellatorTest, StrokeOfASquareCoversTheBandAroundItsEdges) {
         float minX = 1e9f, maxX = -1e9f;
         for (size_t t = 0; t < indices.size(); t += 3) {
             ASSERT_GE(indices[t], 1);  // absolute indices past the points already there
-            area += std::abs(TriangleArea2(points[indices[t]], points[indices[t + 1]], points[indices[t + 2]])) / 2;
+            area +=
+                std::abs(TriangleArea2(points[indices[t]], points[indices[t + 1]], points[indices[t + 2]])) /
+                2;
         }
         for (size_t i = 1; i < points.size(); ++i) {
             minX = std::min(minX, points[i].x);

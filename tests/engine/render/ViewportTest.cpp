@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"wide_lower_left", 1280, 720, {0, 0}, {-kHalfWidth, -5}, true},
         ScreenCase{"wide_upper_right", 1280, 720, {1280, 720}, {kHalfWidth, 5}, false},
         ScreenCase{"wide_centre", 1280, 720, {640, 360}, {0, 0}, true},
-        ScreenCase{"wide_last_pixel", 1280, 720, {1279, 719}, {kHalfWidth - 10.0f / 720, 5 - 10.0f / 720}, true},
+        ScreenCase{
+            "wide_last_pixel", 1280, 720, {1279, 719}, {kHalfWidth - 10.0f / 720, 5 - 10.0f / 720}, true},
         // Square: the view is 1000 × 562.5, with bars of 218.75 above and below.
         ScreenCase{"square_view_lower_left", 1000, 1000, {0, 218.75f}, {-kHalfWidth, -5}, true},
         ScreenCase{"square_view_upper_right", 1000, 1000, {1000, 781.25f}, {kHalfWidth, 5}, false},
@@ -97,13 +98,14 @@ struct CanvasCase {
 // Reference 1280 × 720 fills the 16:9 view whatever the window; its origin is the view's lower left.
 TEST(ViewportTest, CanvasUnitsScaleWithTheView) {
     const CanvasCase cases[] = {
-        {1280, 720, {0, 0}, {0, 0}},          {1280, 720, {1280, 720}, {1280, 720}},
-        {1000, 1000, {0, 0}, {0, 218.75f}},   {1000, 1000, {1280, 720}, {1000, 781.25f}},
-        {1000, 1000, {640, 360}, {500, 500}}, {2000, 900, {0, 0}, {200, 0}},
+        {1280, 720, {0, 0}, {0, 0}},           {1280, 720, {1280, 720}, {1280, 720}},
+        {1000, 1000, {0, 0}, {0, 218.75f}},    {1000, 1000, {1280, 720}, {1000, 781.25f}},
+        {1000, 1000, {640, 360}, {500, 500}},  {2000, 900, {0, 0}, {200, 0}},
         {2000, 900, {1280, 720}, {1800, 900}}, {2000, 900, {100, 50}, {325, 62.5f}},
     };
     for (const CanvasCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " canvas " << c.canvas.x << "," << c.canvas.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " canvas " << c.canvas.x << "," << c.canvas.y);
         Viewport v;
         v.SetScreenSize(c.width, c.height);
         Vec2 s = v.CanvasToScreenPoint(c.canvas);
