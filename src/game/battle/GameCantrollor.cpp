@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/player/PlayerCtrol.h"
+#include "game/progress/Roster.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ constexpr float kOffFieldMargin = 2.0f;   // how far outside the spawn frame "ou
 
 engine::ObjectRef* GameCantrollor::AircraftObject(int32_t rosterIndex) {
     // Roster order (see game/progress/Roster.h).
-    static constexpr std::array<engine::ObjectRef GameCantrollor::*, 17> kByRoster = {
+    static constexpr std::array<engine::ObjectRef GameCantrollor::*, kRosterSize> kByRoster = {
         &GameCantrollor::playerF86,    &GameCantrollor::playerMig21,   &GameCantrollor::playerF4,
         &GameCantrollor::playerF5,     &GameCantrollor::playerF16,     &GameCantrollor::playerSu27,
         &GameCantrollor::playerHarrier, &GameCantrollor::playerMirage, &GameCantrollor::playerT50,
@@ -36,13 +37,13 @@ engine::ObjectRef* GameCantrollor::AircraftObject(int32_t rosterIndex) {
 void GameCantrollor::Awake() {
     engine::Store& store = world().store();
     if (auto* label = allDecorationText.get())
-        engine::AssignConcat(label->text, {"X ", engine::NumberText(store.GetInt("decoration", 0))});
+        engine::AssignConcat(label->text, {"X ", engine::NumberText(store.GetInt(kKeyDecoration, 0))});
 
     // Activating the aircraft wakes its controller and status inside this call.
-    if (engine::ObjectRef* aircraft = AircraftObject(store.GetInt("PlayerSelect", 0)))
+    if (engine::ObjectRef* aircraft = AircraftObject(store.GetInt(kKeyPlayerSelect, 0)))
         if (engine::GameObject* o = aircraft->get()) o->SetActive(true);
 
-    currentWave = store.GetInt("stageLevel", 0);
+    currentWave = store.GetInt(kKeyStageLevel, 0);
 }
 
 void GameCantrollor::Start() {
@@ -94,12 +95,14 @@ void GameCantrollor::Update() {
 }
 
 void GameCantrollor::SpawnUnit(const KORVATH::Spawn& line) {
-    // Exactly three draws per unit, in this order, whatever the template.
+    // Exactly three draws per unit whatever the line and the template, so that the random stream
+    // advances alike for inside and outside lines.
     engine::Random& rnd = world().random();
     float x, y;
     if (line.spawnInside) {
         x = rnd.Range(moveArea.x, moveArea.width);
         y = rnd.Range(moveArea.y, moveArea.height);
+        rnd.Value();  // the third draw; an inside unit needs only two
     } else {
         const float p = rnd.Value();
         const float q = rnd.Value();
@@ -121,7 +124,7 @@ void GameCantrollor::SpawnUnit(const KORVATH::Spawn& line) {
 void GameCantrollor::AddScore(int32_t addValue) {
     score += addValue;
     if (auto* label = scoreText.get()) label->SetText(engine::NumberText(score));
-    world().store().SetInt("score", score);
+    world().store().SetInt(kKeyScore, score);
 }
 
 void GameCantrollor::AddCount(int32_t addCount) {
@@ -135,8 +138,20 @@ void GameCantrollor::WaveCleared() {
         StartRoutine(StartWave(), "StartWave");
         return;
     }
-    if (endlessMode.repeatAfterEnd && endlessMode.repeatCount < endlessMode.repeatLimit) RepeatWave();
+    if (endlessMode.repeatAfterEnd && endlessMode.repeatCount < endlessMode.repeatLimit) {
+        RepeatWave();
+        return;
+    }
     // Otherwise idle: waveIsCleared stays set for the rest of the battle.
+    if (waves.empty()) ReportNoWave();
+}
+
+void GameCantrollor::ReportNoWave() {
+    if (reportedNoWave) return;
+    reportedNoWave = true;
+    engine::Log::Warning("GameCantrollor on '" + gameObject().name() + "': wave index " + std::to_string(currentWave) +
+                         " is outside the wave list (" + std::to_string(waves.size()) +
+                         " waves); no further waves will run");
 }
 
 void GameCantrollor::RepeatWave() {
@@ -172,10 +187,7 @@ void GameCantrollor::PrepareLines(KORVATH::Wave& w) {
 engine::Routine GameCantrollor::StartWave() {
     if (!HasWave(currentWave)) {
         // The data broke its contract (see the header); stay idle rather than read past the list.
-        std::string why = "GameCantrollor on '" + gameObject().name() + "': wave index " +
-                          std::to_string(currentWave) + " is outside the wave list (" +
-                          std::to_string(waves.size()) + " waves); no further waves will run";
-        engine::Log::Warning(why);
+        ReportNoWave();
         co_return;
     }
     KORVATH::Wave& w = waves[static_cast<size_t>(currentWave)];
@@ -187,7 +199,7 @@ engine::Routine GameCantrollor::StartWave() {
             const int32_t number =
                 endlessMode.repeatCount * static_cast<int32_t>(waves.size()) + currentWave + 1;
             engine::AssignConcat(label->text, {endlessMode.waveMessagePrefix, engine::NumberText(number)});
-            world().store().SetInt("stageLevel", currentWave);
+            world().store().SetInt(kKeyStageLevel, currentWave);
             StartRoutine(WaveMassageOff(), "WaveMassageOff");
         } else {
             label->SetText(w.waveMessage);

@@ -74,7 +74,11 @@ private:
     void SpawnUnit(const KORVATH::Spawn& line);
     engine::ObjectRef* AircraftObject(int32_t rosterIndex);  // null outside the roster
 
+    // Logs, once, that the data left the director without a wave to play.
+    void ReportNoWave();
+
     bool waveIsCleared = false;
+    bool reportedNoWave = false;
 };
 
 }  // namespace game
