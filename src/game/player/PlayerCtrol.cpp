@@ -33,7 +33,7 @@ void PlayerCtrol::Awake() {
     thisTransform = &transform();
 
     const engine::Store& store = world().store();
-    const auto* row = RosterRowFor(store.GetInt("PlayerSelect", 0));
+    const auto* row = RosterRowFor(store.GetInt(kKeyPlayerSelect, 0));
     if (!row) return;
     // The first item weapon, once given to this aircraft, comes back in every later battle.
     if (store.GetInt(row->itemWeaponKey, 0) == 1 && !weaponItem.empty()) {
@@ -121,7 +121,7 @@ void PlayerCtrol::SetWeapon(int32_t setValue) {
 
 void PlayerCtrol::SetItemweapon(int32_t setValue) {
     engine::Store& store = world().store();
-    const auto* row = RosterRowFor(store.GetInt("PlayerSelect", 0));
+    const auto* row = RosterRowFor(store.GetInt(kKeyPlayerSelect, 0));
     if (!row) return;
     if (setValue < 0 || static_cast<size_t>(setValue) >= weaponItem.size()) return;
     // Only the first item weapon is remembered for later battles.

@@ -1,7 +1,6 @@
 #include "game/progress/PlayerStatus.h"
 
-#include <array>
-#include <string_view>
+#include <string>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -15,16 +14,6 @@ namespace game {
 namespace {
 constexpr float kLevelUpShowTime = 3.0f;  // seconds the level-up marker stays up
 
-// Operation names of the per-aircraft load and save, in roster order.
-constexpr std::array<std::string_view, 17> kLoadOps = {
-    "F86Load",  "Mig21Load", "F4Load",  "F5Load",    "F16Load",    "Su27Load",
-    "HarrierLoad", "MirageLoad", "T50Load", "Su35Load", "F18Load",  "RafaleLoad",
-    "Fa50Load", "F15Load",   "TypoonLoad", "A10Load", "F35ALoad"};
-constexpr std::array<std::string_view, 17> kSaveOps = {
-    "F86Save",  "Mig21Save", "F4Save",  "F5Save",    "F16Save",    "Su27Save",
-    "HarrierSave", "MirageSave", "T50Save", "Su35Save", "F18Save",  "RafaleSave",
-    "Fa50Save", "F15Save",   "TypoonSave", "A10Save", "F35ASave"};
-
 void Show(const engine::ComponentRef<engine::Text>& label, float value) {
     if (engine::Text* t = label.get()) t->SetText(engine::NumberText(value));
 }
@@ -32,12 +21,12 @@ void Show(const engine::ComponentRef<engine::Text>& label, float value) {
 
 void PlayerStatus::Awake() {
     // "LoadOnOff" is only ever written as 1, once some status has been saved.
-    if (world().store().GetInt("LoadOnOff", 0) == 1) Load();
+    if (world().store().GetInt(kKeyLoadOnOff, 0) == 1) Load();
     else GameStart();
 }
 
 void PlayerStatus::Load() {
-    LoadRow(world().store().GetInt("PlayerSelect", 0));
+    LoadRow(world().store().GetInt(kKeyPlayerSelect, 0));
     GameStart();
 }
 
@@ -53,8 +42,8 @@ void PlayerStatus::LoadRow(int32_t rosterIndex) {
 }
 
 void PlayerStatus::Save() {
-    SaveRow(world().store().GetInt("PlayerSelect", 0));
-    world().store().SetInt("LoadOnOff", 1);
+    SaveRow(world().store().GetInt(kKeyPlayerSelect, 0));
+    world().store().SetInt(kKeyLoadOnOff, 1);
 }
 
 void PlayerStatus::SaveRow(int32_t rosterIndex) {
@@ -212,8 +201,9 @@ const engine::RecordInfo& PlayerStatus::StatusGrowth::Describe() {
 
 template <size_t... Row>
 void PlayerStatus::DescribeRowOps(engine::ClassBuilder<PlayerStatus>& b, std::index_sequence<Row...>) {
-    (b.Op<&PlayerStatus::LoadRowOp<static_cast<int32_t>(Row)>>(std::string(kLoadOps[Row])), ...);
-    (b.Op<&PlayerStatus::SaveRowOp<static_cast<int32_t>(Row)>>(std::string(kSaveOps[Row])), ...);
+    // Operation names come with the roster rows (F86Load … F35ALoad, F86Save … F35ASave).
+    (b.Op<&PlayerStatus::LoadRowOp<static_cast<int32_t>(Row)>>(std::string(Roster()[Row].statusLoadOp)), ...);
+    (b.Op<&PlayerStatus::SaveRowOp<static_cast<int32_t>(Row)>>(std::string(Roster()[Row].statusSaveOp)), ...);
 }
 
 const engine::ClassInfo& PlayerStatus::Describe() {
@@ -245,7 +235,7 @@ const engine::ClassInfo& PlayerStatus::Describe() {
             .Op<&PlayerStatus::CalculateStatusGrowth>("CalculateStatusGrowth")
             .Op<&PlayerStatus::LevelUpOff>("LevelUpOff")
             .Op<&PlayerStatus::Save>("Save");
-        DescribeRowOps(b, std::make_index_sequence<17>{});
+        DescribeRowOps(b, std::make_index_sequence<kRosterSize>{});
         return b.Build();
     }();
     return info;
