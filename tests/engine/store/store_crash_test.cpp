@@ -27,14 +27,19 @@ const std::array<const char*, 5> kKeys = {"f86lv", "f86hp", "f86spd", "f86exp", 
     std::string error;
     if (!store.OpenDurable(path, &error)) _exit(3);
     int32_t counter = store.GetInt(kKeys[0], 0);
-    const char ready = 1;
-    if (write(readyFd, &ready, 1) != 1) _exit(4);
+    const char signal = 1;
+    if (write(readyFd, &signal, 1) != 1) _exit(4);  // open: holding the store
+    bool toldCommitted = false;
     for (int64_t frame = 0;; ++frame) {
         ++counter;
         if (frame % 37 == 0) store.DeleteAll();
         for (const char* key : kKeys) store.SetInt(key, counter);
         store.Tick(static_cast<double>(frame) * 0.05);
         if (frame % 8 == 0) usleep(20);
+        if (!toldCommitted && store.Stats().commits >= 2) {
+            toldCommitted = true;
+            if (write(readyFd, &signal, 1) != 1) _exit(5);  // some frames of this run are on disk
+        }
     }
 }
 
@@ -49,12 +54,20 @@ class RunningWriter {
             WriteFramesUntilKilled(path, fds[1]);
         }
         close(fds[1]);
+        fd_ = fds[0];
         char byte = 0;
-        ready_ = pid_ > 0 && read(fds[0], &byte, 1) == 1;
-        close(fds[0]);
+        ready_ = pid_ > 0 && read(fd_, &byte, 1) == 1;
     }
-    ~RunningWriter() { Kill(); }
+    ~RunningWriter() {
+        Kill();
+        close(fd_);
+    }
     bool ready() const { return ready_; }
+    // Waits until the child has committed frames of its own run.
+    bool WaitCommitted() {
+        char byte = 0;
+        return read(fd_, &byte, 1) == 1;
+    }
     // Returns true when the child died of the kill (not of its own failure).
     bool Kill() {
         if (pid_ <= 0) return false;
@@ -67,6 +80,7 @@ class RunningWriter {
 
   private:
     pid_t pid_ = -1;
+    int fd_ = -1;
     bool ready_ = false;
 };
 
@@ -79,7 +93,8 @@ TEST(StoreCrash, KilledWriterLeavesOneWholeCommittedStateEachTime) {
         SCOPED_TRACE("round " + std::to_string(round));
         RunningWriter child(path);
         ASSERT_TRUE(child.ready()) << "the child could not open the store";
-        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 90 * round));
+        ASSERT_TRUE(child.WaitCommitted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 70 * round));
         ASSERT_TRUE(child.Kill());
 
         Store store;
