@@ -67,6 +67,13 @@ ShapeId ShapeLibrary::Load(std::string_view name) {
     return Add(name, VectorShape::LoadFile(*file));
 }
 
+ShapeId ShapeLibrary::LoadIfPresent(std::string_view name) {
+    if (ShapeId known = Find(name)) return known;
+    std::optional<std::filesystem::path> file = Locate(name);
+    if (!file) return ShapeId{};
+    return Add(name, VectorShape::LoadFile(*file));
+}
+
 ShapeId ShapeLibrary::Add(std::string_view name, VectorShape shape) {
     if (ShapeId known = Find(name)) {
         *shapes_[known.index] = std::move(shape);

@@ -40,6 +40,10 @@ class ShapeLibrary {
     // plain relative art name, when no root has the file (the message lists where it looked), or
     // when the file cannot be used (file:line:column and field path).
     ShapeId Load(std::string_view name);
+    // Like Load, except that a name no root has (or that is no art name) gives no shape rather
+    // than an error, so that a scene loader can report the miss where the name was written. A file
+    // that exists but cannot be used still throws.
+    ShapeId LoadIfPresent(std::string_view name);
     // The file that Load would read, if any root has it; does not load. Empty for bad names too.
     std::optional<std::filesystem::path> Locate(std::string_view name) const;
     // A shape already loaded or added, without touching the disk; no shape when there is none.

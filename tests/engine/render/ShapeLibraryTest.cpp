@@ -1,5 +1,6 @@
 #include "engine/render/ShapeLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -97,6 +98,15 @@ TEST_F(ShapeLibraryTest, ErrorsNameTheFileOrWhereItWasLookedFor) {
                                                  (mod_ / "art/enemies/chasr.yaml").generic_string() + ", " +
                                                  (base_ / "art/enemies/chasr.yaml").generic_string() + ")");
     EXPECT_FALSE(lib.Find("enemies/broken"));  // a failed load leaves nothing behind
+
+    // For callers that report a missing name themselves: no error for a miss, the same for a bad file.
+    EXPECT_FALSE(lib.LoadIfPresent("enemies/chasr"));
+    EXPECT_FALSE(lib.LoadIfPresent("../enemies/broken"));
+    EXPECT_THROW(lib.LoadIfPresent("enemies/broken"), DataError);
+    Write(mod_, "enemies/chaser", Triangle("[1, 0, 0, 1]"));
+    ShapeId chaser = lib.LoadIfPresent("enemies/chaser");
+    EXPECT_TRUE(chaser);
+    EXPECT_EQ(lib.Load("enemies/chaser"), chaser);
 }
 
 TEST_F(ShapeLibraryTest, NamesMustStayInsideTheArtFolder) {
