@@ -85,7 +85,10 @@ void BM_Resume10kRoutines(benchmark::State& state) {
         targets.push_back(t);
     }
     uint64_t frame = 1;
-    for (auto _ : state) bed.world.routines().ResumeDue(++frame, static_cast<double>(frame) / 60.0);
+    for (auto _ : state) {
+        ++frame;
+        bed.world.routines().ResumeDue(frame, static_cast<double>(frame) / 60.0);
+    }
     state.counters["routines"] = static_cast<double>(bed.world.routines().liveCount());
 }
 BENCHMARK(BM_Resume10kRoutines)->Unit(benchmark::kMicrosecond);
