@@ -2,6 +2,7 @@
 // fully committed state, and a running process keeps others out of its store.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -128,3 +130,63 @@ TEST(StoreCrash, StoreHeldByAnotherProcessIsReportedInUse) {
 }
 
 }  // namespace
+
+// In a child, so that the file size limit and its signal stay out of the test runner: commits fail
+// while the disk is "full", are reported, and go through with everything later once there is room.
+int WriteThroughAFullDisk(const std::string& path) {
+    signal(SIGXFSZ, SIG_IGN);
+    int errors = 0;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error && text.find(path) != std::string_view::npos) ++errors;
+    });
+    Store store;
+    std::string error;
+    if (!store.OpenDurable(path, &error)) return 10;
+    auto waitFor = [&](auto done) {
+        for (int n = 0; n < 5000 && !done(); ++n) usleep(1000);
+        return done();
+    };
+    store.SetInt("first", 1);
+    store.CommitSoon();
+    if (!waitFor([&] { return store.Stats().commits == 1; })) return 11;
+
+    rlimit original{};
+    getrlimit(RLIMIT_FSIZE, &original);
+    rlimit tight = original;
+    tight.rlim_cur = 16 * 1024;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    for (int n = 0; n < 500; ++n)
+        store.SetInt("a key long enough to need many pages " + std::to_string(n), n);
+    store.CommitSoon();
+    if (!waitFor([&] { return store.Stats().failedCommits >= 1; })) return 12;
+    store.SetInt("during", 2);
+    store.CommitSoon();
+    if (!waitFor([&] { return store.Stats().failedCommits >= 2; })) return 13;
+
+    setrlimit(RLIMIT_FSIZE, &original);
+    store.SetInt("after", 3);
+    store.CommitSoon();
+    if (!waitFor([&] { return store.Stats().commits == 2; })) return 14;
+    store.Close();
+    if (store.Stats().failedCommits != 2) return 15;
+    return errors == 1 ? 0 : 16;  // one error for the whole failing stretch
+}
+
+TEST(StoreCrash, FailedCommitsAreReportedAndRetriedWithLaterChanges) {
+    storetest::TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.File("progress.db");
+    const pid_t pid = fork();
+    if (pid == 0) _exit(WriteThroughAFullDisk(path));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "step that failed in the child";
+
+    Store store;
+    std::string error;
+    ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
+    EXPECT_EQ(store.Snapshot().size(), 503u);
+    EXPECT_EQ(store.GetInt("during", 0), 2);
+    EXPECT_EQ(store.GetInt("a key long enough to need many pages 499", 0), 499);
+}
