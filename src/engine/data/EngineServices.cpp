@@ -31,7 +31,7 @@ EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world)
     world.SetService<ShapeLibrary>(&shapes_);
     world.SetService<ClipLibrary>(clips_.get());
     world.SetService<AudioOutput>(audio);
-    world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.Load(name).index; });
+    world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.LoadIfPresent(name).index; });
     world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
     contacts_ = std::make_unique<ContactSystem>(world);
     ui_ = std::make_unique<UiSystem>(world);
