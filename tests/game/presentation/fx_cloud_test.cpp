@@ -46,8 +46,10 @@ TEST(FxCloud, FirstCloudAtOnceThenAFixedWholeIntervalOfFiveToElevenSeconds) {
             for (; seen < now; ++seen) spawnFrames.push_back(frame);
         }
         ASSERT_GE(spawnFrames.size(), 4u) << "seed " << seed;
+        // Scheduled on creation at game time 0: the first call in the first frame, then at N, 2N, ...
         EXPECT_EQ(spawnFrames[0], 1) << "seed " << seed;
-        const int gap = spawnFrames[1] - spawnFrames[0];
+        const int gap = spawnFrames[2] - spawnFrames[1];
+        EXPECT_EQ(spawnFrames[1], gap) << "seed " << seed;
         for (size_t i = 2; i < spawnFrames.size(); ++i) EXPECT_EQ(spawnFrames[i] - spawnFrames[i - 1], gap);
         intervals.insert(gap / 2);  // frames of 0.5 s
     }
