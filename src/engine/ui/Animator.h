@@ -49,7 +49,7 @@ private:
     Vec2 Position() const;
     void Place(Vec2 p);
     std::vector<std::pair<std::string, bool>> flags_;
-    int shown_ = -2;        // state being shown or glided to; -2 before the first Update
+    int shown_ = -2;  // state being shown or glided to; -2 before the first Update
     Vec2 from_{};
     float elapsed_ = 0;
 };

@@ -13,7 +13,7 @@ public:
     ShapeRef shape;
     Color color{1, 1, 1, 1};
     bool preserveAspect = true;
-    float cornerRadius = 0;   // for solid panels, canvas units
+    float cornerRadius = 0;      // for solid panels, canvas units
     bool raycastTarget = false;  // blocks presses from reaching widgets and the game beneath
 };
 

@@ -15,8 +15,8 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};        // size beyond what the anchors span
-    Vec2 anchoredPosition{0, 0};     // pivot's offset from the anchor point
+    Vec2 sizeDelta{100, 100};     // size beyond what the anchors span
+    Vec2 anchoredPosition{0, 0};  // pivot's offset from the anchor point
 
     // Computed: x, y (bottom-left) and width, height, in canvas units (reference units for a
     // screen canvas, world units for a world canvas).

@@ -8,10 +8,14 @@
 namespace engine {
 
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 }  // namespace
 
-void Scrollbar::Awake() { SetValue(value_); }
+void Scrollbar::Awake() {
+    SetValue(value_);
+}
 
 void Scrollbar::SetValue(float v) {
     value_ = Clamp01(v);
@@ -26,8 +30,10 @@ void Scrollbar::MoveContent() {
         base_ = rt->anchoredPosition;
         baseKnown_ = true;
     }
-    if (vertical) rt->anchoredPosition = {base_.x, base_.y + (1 - value_) * contentTravel};
-    else rt->anchoredPosition = {base_.x - value_ * contentTravel, base_.y};
+    if (vertical)
+        rt->anchoredPosition = {base_.x, base_.y + (1 - value_) * contentTravel};
+    else
+        rt->anchoredPosition = {base_.x - value_ * contentTravel, base_.y};
 }
 
 bool Scrollbar::PointerOn(const ObjectRef& area, Vec2 p) const {

@@ -17,21 +17,21 @@ namespace engine {
 class Scrollbar : public Component {
     ENGINE_COMPONENT(Scrollbar)
 public:
-    ObjectRef content;    // object with a RectTransform that scrolls
-    ObjectRef viewport;   // drag area
-    float contentTravel = 0;   // canvas units between the two ends
+    ObjectRef content;        // object with a RectTransform that scrolls
+    ObjectRef viewport;       // drag area
+    float contentTravel = 0;  // canvas units between the two ends
     bool vertical = true;
 
     float value() const { return value_; }
-    void SetValue(float v);    // clamps to 0..1 and moves the content
+    void SetValue(float v);  // clamps to 0..1 and moves the content
     void Awake() override;
     void Update() override;
 
 private:
     void MoveContent();
     bool PointerOn(const ObjectRef& area, Vec2 canvasPoint) const;
-    float value_ = 1;          // data "value": the starting position
-    Vec2 base_{};              // content's data position (the start)
+    float value_ = 1;  // data "value": the starting position
+    Vec2 base_{};      // content's data position (the start)
     bool baseKnown_ = false;
     bool dragging_ = false;
     bool dragOnBar_ = false;

@@ -22,7 +22,7 @@ public:
     void SetValue(float v);
     void SetMaxValue(float v);  // re-clamps the value
     void SetMinValue(float v);
-    float fraction() const;     // 0..1 of the range; 0 for an empty range
+    float fraction() const;  // 0..1 of the range; 0 for an empty range
 
     float initialValue = 0;  // data: the starting value (clamped on creation)
 

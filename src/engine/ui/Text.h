@@ -20,7 +20,7 @@ struct FieldCodec<TextAlign> {
 
 class Text : public Component {
     ENGINE_COMPONENT(Text)
-  public:
+public:
     std::string text;
     float fontSize = 32;
     Color color{1, 1, 1, 1};

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Toggle::Awake() { ShowCheckmark(); }
+void Toggle::Awake() {
+    ShowCheckmark();
+}
 
 void Toggle::ShowCheckmark() {
     if (GameObject* c = checkmark.get())

@@ -23,7 +23,7 @@ public:
     bool isOn = false;
     bool interactable = true;
     std::string group;
-    ObjectRef checkmark;   // active exactly while on
+    ObjectRef checkmark;  // active exactly while on
     std::vector<UiBinding> onValueChanged;
 
     void Awake() override;

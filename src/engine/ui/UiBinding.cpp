@@ -9,11 +9,16 @@ namespace engine {
 
 Arg UiBinding::MakeArg() const {
     switch (argKind) {
-        case Arg::Kind::Int: return Arg(argInt);
-        case Arg::Kind::Float: return Arg(argFloat);
-        case Arg::Kind::Bool: return Arg(argBool);
-        case Arg::Kind::Text: return Arg::Str(argText);
-        default: return Arg();
+        case Arg::Kind::Int:
+            return Arg(argInt);
+        case Arg::Kind::Float:
+            return Arg(argFloat);
+        case Arg::Kind::Bool:
+            return Arg(argBool);
+        case Arg::Kind::Text:
+            return Arg::Str(argText);
+        default:
+            return Arg();
     }
 }
 
@@ -36,26 +41,39 @@ namespace {
 bool Suits(ParamKind param, Arg::Kind kind) {
     using K = Arg::Kind;
     switch (param) {
-        case ParamKind::None: return true;  // the argument is ignored
-        case ParamKind::Int: return kind == K::None || kind == K::Int || kind == K::Float || kind == K::Bool;
-        case ParamKind::Float: return kind == K::None || kind == K::Int || kind == K::Float;
-        case ParamKind::Bool: return kind == K::None || kind == K::Bool || kind == K::Int;
-        case ParamKind::Text: return kind == K::Text;
+        case ParamKind::None:
+            return true;  // the argument is ignored
+        case ParamKind::Int:
+            return kind == K::None || kind == K::Int || kind == K::Float || kind == K::Bool;
+        case ParamKind::Float:
+            return kind == K::None || kind == K::Int || kind == K::Float;
+        case ParamKind::Bool:
+            return kind == K::None || kind == K::Bool || kind == K::Int;
+        case ParamKind::Text:
+            return kind == K::Text;
         case ParamKind::Rect:
-        case ParamKind::Vec3: return false;  // not expressible in a binding
+        case ParamKind::Vec3:
+            return false;  // not expressible in a binding
     }
     return false;
 }
 
 const char* ParamName(ParamKind p) {
     switch (p) {
-        case ParamKind::None: return "no argument";
-        case ParamKind::Int: return "a whole number";
-        case ParamKind::Float: return "a number";
-        case ParamKind::Bool: return "true or false";
-        case ParamKind::Rect: return "a rectangle";
-        case ParamKind::Vec3: return "a vector";
-        case ParamKind::Text: return "a text";
+        case ParamKind::None:
+            return "no argument";
+        case ParamKind::Int:
+            return "a whole number";
+        case ParamKind::Float:
+            return "a number";
+        case ParamKind::Bool:
+            return "true or false";
+        case ParamKind::Rect:
+            return "a rectangle";
+        case ParamKind::Vec3:
+            return "a vector";
+        case ParamKind::Text:
+            return "a text";
     }
     return "?";
 }
@@ -110,33 +128,43 @@ void FieldCodec<UiBinding>::Read(const YAML::Node& n, UiBinding& v, LoadContext&
         FieldScope s(c, ".target");
         FieldCodec<ObjectRef>::Read(targetNode, v.target, c);
     }
-    FieldScope s(c, ".operation");
-    v.operation = codec::Scalar(opNode, c);
     {
         FieldScope a(c, ".arg");
         ReadArg(n["arg"], v, c);
     }
-
-    GameObject* target = v.target.get();
-    if (!target) c.Fail(targetNode, "no object at \"" + targetNode.Scalar() + "\"");
-    // The operation must exist on the target now; names of registered operations are already
-    // interned, so Find (which never interns) is enough to tell a typo.
-    const NameId id = Names::Find(v.operation);
     const OpInfo* found = nullptr;
-    std::string classes;
-    for (Component* comp : target->components()) {
-        const ClassInfo& info = comp->Class();
-        if (!classes.empty()) classes += ", ";
-        classes += info.name();
-        if (!found && !id.empty()) found = info.FindOp(id);
+    NameId id{};
+    {
+        FieldScope s(c, ".operation");
+        v.operation = codec::Scalar(opNode, c);
+        GameObject* target = v.target.get();
+        if (!target) c.Fail(targetNode, "no object at that path");
+        // The operation must exist on the target now; names of registered operations are already
+        // interned, so Find (which never interns) is enough to tell a typo.
+        id = Names::Find(v.operation);
+        std::string classes;
+        for (Component* comp : target->components()) {
+            const ClassInfo& info = comp->Class();
+            if (!classes.empty()) classes += ", ";
+            classes += info.name();
+            if (!found && !id.empty()) found = info.FindOp(id);
+        }
+        if (!found) {
+            std::string msg = "no operation \"";
+            msg.append(v.operation).append("\" on \"").append(target->name()).append("\" (its components: ");
+            msg.append(classes.empty() ? std::string_view("none") : std::string_view(classes)).append(")");
+            c.Fail(opNode, msg);
+        }
     }
-    if (!found)
-        c.Fail(opNode, "no operation \"" + v.operation + "\" on \"" + target->name() + "\" (its components: " +
-                           (classes.empty() ? std::string("none") : classes) + ")");
-    if (!Suits(found->param, v.argKind))
-        c.Fail(n["arg"] ? n["arg"] : opNode, "\"" + v.operation + "\" takes " + ParamName(found->param) +
-                                                 (v.argKind == Arg::Kind::None ? "; the binding gives none"
-                                                                               : "; the bound argument does not fit"));
+    // The argument's fit is the operation's rule, reported where the argument (or its absence) is.
+    if (!Suits(found->param, v.argKind)) {
+        FieldScope a(c, ".arg");
+        std::string msg = "\"";
+        msg.append(v.operation).append("\" takes ").append(ParamName(found->param));
+        msg.append(v.argKind == Arg::Kind::None ? "; the binding gives none"
+                                                : "; the bound argument does not fit");
+        c.Fail(n["arg"] ? n["arg"] : opNode, msg);
+    }
     v.operationId = id;
 }
 

@@ -21,7 +21,7 @@ namespace engine {
 class Canvas;
 
 class UiSystem : public WorldSystem {
-  public:
+public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
@@ -38,7 +38,7 @@ class UiSystem : public WorldSystem {
     using PointerFilter = std::function<bool(const PointerState&, Vec2 canvasPoint)>;
     void SetPointerFilter(PointerFilter f) { filter_ = std::move(f); }
 
-  private:
+private:
     struct CanvasEntry {
         Canvas* canvas;
         uint64_t order;

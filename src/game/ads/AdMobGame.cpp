@@ -4,9 +4,15 @@
 
 namespace game {
 
-void AdMobGame::Awake() { AdServices::Mediation().Initialize(); }
-void AdMobGame::Start() { HideBanner(); }
-void AdMobGame::HideBanner() { AdServices::Mediation().HideBanner(); }
+void AdMobGame::Awake() {
+    AdServices::Mediation(world()).Initialize();
+}
+void AdMobGame::Start() {
+    HideBanner();
+}
+void AdMobGame::HideBanner() {
+    AdServices::Mediation(world()).HideBanner();
+}
 
 const engine::ClassInfo& AdMobGame::Describe() {
     static const engine::ClassInfo info =

@@ -17,12 +17,12 @@ struct AdOverlay {
     enum class PanelKind : uint8_t { None, Interstitial, RewardedVideo };
     struct Panel {
         PanelKind kind = PanelKind::None;
-        engine::Rect rect{};         // the whole output
+        engine::Rect rect{};  // the whole output
         std::string title;
         std::string body;
-        std::string countdown;       // "Reward in 12 s", "Close in 2 s"; empty when nothing counts
-        float secondsLeft = 0;       // of the countdown shown
-        bool closeEnabled = false;   // the close button takes clicks
+        std::string countdown;      // "Reward in 12 s", "Close in 2 s"; empty when nothing counts
+        float secondsLeft = 0;      // of the countdown shown
+        bool closeEnabled = false;  // the close button takes clicks
         engine::Rect closeRect{};
         std::string closeLabel = "X";
     };

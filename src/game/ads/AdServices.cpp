@@ -4,8 +4,6 @@
 
 namespace game {
 
-AdServices* AdServices::current_ = nullptr;
-
 namespace {
 NoAdService& None() {
     static NoAdService none;  // stateless
@@ -17,23 +15,29 @@ AdServices::AdServices(AdMediationService& mediation, RewardedPlacementService& 
                        AdGuardSettings settings)
     : mediation_(mediation, settings.mediation), placements_(placements, settings.placementTimeoutSeconds) {}
 
-AdServices::~AdServices() { Uninstall(); }
-
-void AdServices::Install() { current_ = this; }
-
-void AdServices::Uninstall() {
-    if (current_ == this) current_ = nullptr;
+AdServices::~AdServices() {
+    Uninstall();
 }
 
-AdServices* AdServices::Current() { return current_; }
+void AdServices::Install(engine::World& world) {
+    Uninstall();
+    world.SetService<AdServices>(this);
+    installedIn_ = &world;
+}
 
-AdMediationService& AdServices::Mediation() {
-    if (current_) return current_->mediation_;
+void AdServices::Uninstall() {
+    if (installedIn_ && installedIn_->GetService<AdServices>() == this)
+        installedIn_->SetService<AdServices>(nullptr);
+    installedIn_ = nullptr;
+}
+
+AdMediationService& AdServices::Mediation(const engine::World& world) {
+    if (AdServices* s = world.GetService<AdServices>()) return s->mediation_;
     return None();
 }
 
-RewardedPlacementService& AdServices::Placements() {
-    if (current_) return current_->placements_;
+RewardedPlacementService& AdServices::Placements(const engine::World& world) {
+    if (AdServices* s = world.GetService<AdServices>()) return s->placements_;
     return None();
 }
 
@@ -42,6 +46,8 @@ void AdServices::Tick(double seconds) {
     placements_.Tick(seconds);
 }
 
-void AdServices::EndOfFrame(engine::World& world) { Tick(world.deltaTime()); }
+void AdServices::EndOfFrame(engine::World& world) {
+    Tick(world.deltaTime());
+}
 
 }  // namespace game

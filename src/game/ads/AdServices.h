@@ -3,16 +3,17 @@
 //
 // Ownership and lifetime: the host (the app, a sim run, a test) creates the real services (for
 // example HouseAdService on the desktop, ScriptedAdService in tests) and one AdServices over them,
-// all living as long as the program, and calls Install() at start. The services survive every scene
-// load; components reach them through the static Mediation() and Placements(), which return the
-// installed services behind their guards (GuardedMediation, GuardedPlacements), or a NoAdService
-// while none is installed. `current_` below is that one installed pointer: the only mutable
-// static of the ad subsystem, set by the host, never by game components.
+// all living as long as the program's World, and installs it as that world's service
+// (Install, i.e. World::SetService<AdServices>). The services therefore survive every scene load.
+// Components reach them through Mediation(world) and Placements(world), which return the installed
+// services behind their guards (GuardedMediation, GuardedPlacements), or a NoAdService (nothing
+// ever available) while none is installed.
 //
-// Watchdog time: Tick(seconds) advances the guards' timeouts. A host whose world keeps running while
-// an ad shows (headless runs, tests) adds the AdServices as a world system, so each frame's end
-// ticks it by the frame time. The windowed app, which pauses the world while an ad is on screen,
-// calls Tick with real seconds once per displayed frame instead (not both).
+// Watchdog time: Tick(seconds) advances the guards' timeouts. A host whose world keeps running
+// while an ad shows (headless runs, tests) also adds the AdServices as a world system
+// (World::AddSystem), so each frame's end ticks it by the frame time. The windowed app, which
+// pauses the world while an ad is on screen, calls Tick with real seconds once per displayed frame
+// instead (not both).
 #include "engine/core/World.h"
 #include "game/ads/AdMediationService.h"
 #include "game/ads/GuardedMediation.h"
@@ -31,18 +32,17 @@ class AdServices final : public engine::WorldSystem {
 public:
     AdServices(AdMediationService& mediation, RewardedPlacementService& placements,
                AdGuardSettings settings = AdGuardSettings());
-    ~AdServices() override;  // uninstalls itself if installed
+    ~AdServices() override;  // uninstalls itself from the world it was installed in
     AdServices(const AdServices&) = delete;
     AdServices& operator=(const AdServices&) = delete;
 
-    // Makes these the services the components use (replacing any installed before).
-    void Install();
-    void Uninstall();  // only if these are the installed ones
-    static AdServices* Current();
+    // Makes these the ad services of `world` (replacing any installed before).
+    void Install(engine::World& world);
+    void Uninstall();
 
-    // What the components call. Never null.
-    static AdMediationService& Mediation();
-    static RewardedPlacementService& Placements();
+    // What the components call. Never fails: with none installed, a service with no ads.
+    static AdMediationService& Mediation(const engine::World& world);
+    static RewardedPlacementService& Placements(const engine::World& world);
 
     GuardedMediation& mediation() { return mediation_; }
     GuardedPlacements& placements() { return placements_; }
@@ -50,9 +50,9 @@ public:
     void EndOfFrame(engine::World& world) override;
 
 private:
-    static AdServices* current_;
     GuardedMediation mediation_;
     GuardedPlacements placements_;
+    engine::World* installedIn_ = nullptr;
 };
 
 }  // namespace game

@@ -8,20 +8,21 @@
 namespace game {
 
 void BannerRewardPlacement::Start() {
-    AdServices::Mediation().Initialize();
+    AdServices::Mediation(world()).Initialize();
     ShowSmartBanner();
 }
 
 void BannerRewardPlacement::Update() {
-    if (engine::Button* b = rewardedButton.get()) b->interactable = AdServices::Mediation().IsRewardedVideoAvailable();
+    if (engine::Button* b = rewardedButton.get())
+        b->interactable = AdServices::Mediation(world()).IsRewardedVideoAvailable();
 }
 
 void BannerRewardPlacement::ShowSmartBanner() {
-    AdServices::Mediation().ShowBanner(BannerPosition::Top, BannerType::SmartBanner);
+    AdServices::Mediation(world()).ShowBanner(BannerPosition::Top, BannerType::SmartBanner);
 }
 
 void BannerRewardPlacement::ShowRewardedVideo() {
-    AdMediationService& ads = AdServices::Mediation();
+    AdMediationService& ads = AdServices::Mediation(world());
     if (!ads.IsRewardedVideoAvailable()) return;
     // The service outlives the scene; the handler reaches this component only while it lives.
     engine::ComponentRef<BannerRewardPlacement> self(this);

@@ -42,19 +42,30 @@ void GuardedMediation::Initialize() {
     inner_.Initialize();
 }
 
-void GuardedMediation::ShowBanner(BannerPosition position, BannerType type) { inner_.ShowBanner(position, type); }
-void GuardedMediation::HideBanner() { inner_.HideBanner(); }
-bool GuardedMediation::IsRewardedVideoAvailable() const { return !rewardedOpen() && inner_.IsRewardedVideoAvailable(); }
+void GuardedMediation::ShowBanner(BannerPosition position, BannerType type) {
+    inner_.ShowBanner(position, type);
+}
+void GuardedMediation::HideBanner() {
+    inner_.HideBanner();
+}
+bool GuardedMediation::IsRewardedVideoAvailable() const {
+    return !rewardedOpen() && inner_.IsRewardedVideoAvailable();
+}
 bool GuardedMediation::IsInterstitialAvailable() const {
     return !interstitialOpen() && inner_.IsInterstitialAvailable();
 }
-bool GuardedMediation::rewardedOpen() const { return state_->rewardedId != 0; }
-bool GuardedMediation::interstitialOpen() const { return state_->interstitialId != 0; }
+bool GuardedMediation::rewardedOpen() const {
+    return state_->rewardedId != 0;
+}
+bool GuardedMediation::interstitialOpen() const {
+    return state_->interstitialId != 0;
+}
 
 void GuardedMediation::ShowRewardedVideo(std::function<void(bool)> onComplete) {
     State& s = *state_;
     if (s.rewardedId != 0) {
-        engine::Log::Warning("ads: a rewarded video is already showing; the new request ends without a reward");
+        engine::Log::Warning(
+            "ads: a rewarded video is already showing; the new request ends without a reward");
         if (onComplete) onComplete(false);
         return;
     }

@@ -30,7 +30,9 @@ bool GuardedPlacements::IsReady(std::string_view placementId) const {
     return !showOpen() && inner_.IsReady(placementId);
 }
 
-bool GuardedPlacements::showOpen() const { return state_->openId != 0; }
+bool GuardedPlacements::showOpen() const {
+    return state_->openId != 0;
+}
 
 void GuardedPlacements::Show(std::string_view placementId, ShowOptions options) {
     State& s = *state_;

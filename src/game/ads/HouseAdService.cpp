@@ -80,7 +80,8 @@ void HouseAdService::SetScreenSize(int width, int height) {
 void HouseAdService::Layout() {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     float bh = 50;
-    if (bannerType_ == BannerType::SmartBanner) bh = height_ <= 400 ? 32.0f : (height_ <= 720 ? 50.0f : 90.0f);
+    if (bannerType_ == BannerType::SmartBanner)
+        bh = height_ <= 400 ? 32.0f : (height_ <= 720 ? 50.0f : 90.0f);
     overlay_.banner.rect = {0, bannerPosition_ == BannerPosition::Top ? h - bh : 0, w, bh};
     overlay_.panel.rect = {0, 0, w, h};
     const float side = std::round(std::max(44.0f, h * 0.08f));
@@ -103,7 +104,9 @@ void HouseAdService::ShowBanner(BannerPosition position, BannerType type) {
     overlay_.banner.text = "Sortie house ad: every full 100 points is a decoration";
 }
 
-void HouseAdService::HideBanner() { overlay_.banner.visible = false; }
+void HouseAdService::HideBanner() {
+    overlay_.banner.visible = false;
+}
 
 bool HouseAdService::IsRewardedVideoAvailable() const {
     return initialized_ && settings_.rewardedFill && !panelShowing();
@@ -113,7 +116,9 @@ bool HouseAdService::IsInterstitialAvailable() const {
     return initialized_ && settings_.interstitialFill && !panelShowing();
 }
 
-bool HouseAdService::IsReady(std::string_view) const { return settings_.rewardedFill && !panelShowing(); }
+bool HouseAdService::IsReady(std::string_view) const {
+    return settings_.rewardedFill && !panelShowing();
+}
 
 void HouseAdService::ShowRewardedVideo(std::function<void(bool)> onComplete) {
     if (!IsRewardedVideoAvailable()) {
@@ -171,7 +176,8 @@ void HouseAdService::Tick(double seconds) {
     if (!panelShowing()) return;
     panelElapsed_ += seconds;
     ShowCountdown();
-    if (overlay_.panel.kind == AdOverlay::PanelKind::RewardedVideo && panelElapsed_ >= settings_.rewardedLength)
+    if (overlay_.panel.kind == AdOverlay::PanelKind::RewardedVideo &&
+        panelElapsed_ >= settings_.rewardedLength)
         EndPanel(true);
 }
 

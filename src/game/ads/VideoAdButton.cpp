@@ -24,7 +24,8 @@ void VideoAdButton::Start() {
 }
 
 void VideoAdButton::Update() {
-    if (engine::Button* b = m_Button.get()) b->interactable = AdServices::Placements().IsReady(placementId);
+    if (engine::Button* b = m_Button.get())
+        b->interactable = AdServices::Placements(world()).IsReady(placementId);
 }
 
 void VideoAdButton::ShowAd() {
@@ -33,7 +34,7 @@ void VideoAdButton::ShowAd() {
     options.resultCallback = [self](ShowResult result) {
         if (VideoAdButton* v = self.get()) v->HandleShowResult(result);
     };
-    AdServices::Placements().Show(kShownPlacement, std::move(options));
+    AdServices::Placements(world()).Show(kShownPlacement, std::move(options));
 }
 
 void VideoAdButton::HandleShowResult(ShowResult result) {
@@ -44,8 +45,12 @@ void VideoAdButton::HandleShowResult(ShowResult result) {
             engine::Log::Info("Video completed - Offer a reward to the player");
             break;
         }
-        case ShowResult::Skipped: engine::Log::Warning("Video was skipped - Do NOT reward the player"); break;
-        case ShowResult::Failed: engine::Log::Error("Video failed to show"); break;
+        case ShowResult::Skipped:
+            engine::Log::Warning("Video was skipped - Do NOT reward the player");
+            break;
+        case ShowResult::Failed:
+            engine::Log::Error("Video failed to show");
+            break;
     }
 }
 

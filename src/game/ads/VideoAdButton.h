@@ -21,7 +21,7 @@ class VideoAdButton : public engine::Component {
     ENGINE_COMPONENT(VideoAdButton)
 public:
     std::string placementId = "rewardedVideo";  // scene data; used only for the readiness check
-    int32_t BonusDecoratiion = 10;               // fixed, not scene data
+    int32_t BonusDecoratiion = 10;              // fixed, not scene data
 
     void Start() override;
     void Update() override;

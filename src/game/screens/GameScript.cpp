@@ -16,11 +16,14 @@ constexpr std::string_view kEarnedLabel = " 획득   +";
 constexpr int32_t kPointsPerDecoration = 100;
 
 void Show(const engine::ComponentRef<engine::Text>& label, std::string_view literal, int32_t value) {
-    if (engine::Text* t = label.get()) engine::AssignConcat(t->text, {literal, engine::NumberText(value).view()});
+    if (engine::Text* t = label.get())
+        engine::AssignConcat(t->text, {literal, engine::NumberText(value).view()});
 }
 }  // namespace
 
-int32_t GameScript::DecorationsFor(int32_t s) { return s >= kPointsPerDecoration ? s / kPointsPerDecoration : 0; }
+int32_t GameScript::DecorationsFor(int32_t s) {
+    return s >= kPointsPerDecoration ? s / kPointsPerDecoration : 0;
+}
 
 void GameScript::Start() {
     engine::Store& store = world().store();
@@ -46,9 +49,15 @@ void GameScript::Update() {
     if (world().input().KeyHeld(engine::Key::D)) world().store().DeleteAll();
 }
 
-void GameScript::HomeMove() { world().LoadScene("main"); }
-void GameScript::ReStart() { world().LoadScene("game"); }
-void GameScript::RankStart() { world().LoadScene("Rank"); }
+void GameScript::HomeMove() {
+    world().LoadScene("main");
+}
+void GameScript::ReStart() {
+    world().LoadScene("game");
+}
+void GameScript::RankStart() {
+    world().LoadScene("Rank");
+}
 
 const engine::ClassInfo& GameScript::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<GameScript>("GameScript")

@@ -49,7 +49,8 @@ public:
         togglet50, togglesu35, togglef18, togglerafal, togglefa50, togglef15, toggletypn, togglea10,
         togglef35;
     // Highlight images (the selected aircraft's picture), roster order.
-    engine::ObjectRef f86, mig21, f4, f5, f16, su27, hari, mirage, t50, su35, f18, rafal, fa50, f15, typn, a10, f35;
+    engine::ObjectRef f86, mig21, f4, f5, f16, su27, hari, mirage, t50, su35, f18, rafal, fa50, f15, typn,
+        a10, f35;
     // Statistics widgets per aircraft, roster order: level bar, level, speed, maximum health.
     SliderRef f86slider;
     TextRef f86lv, f86spd, f86hp;

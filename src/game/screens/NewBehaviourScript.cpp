@@ -3,7 +3,8 @@
 namespace game {
 
 const engine::ClassInfo& NewBehaviourScript::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<NewBehaviourScript>("NewBehaviourScript").Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<NewBehaviourScript>("NewBehaviourScript").Build();
     return info;
 }
 

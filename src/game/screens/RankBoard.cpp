@@ -13,21 +13,26 @@ std::string RankBoard::RowText(int32_t place, const RankEntry& run) {
     const RosterRow* row = RosterRowFor(run.plane);
     char date[40] = "";
     if (run.date > 0)
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", run.date / 10000, run.date / 100 % 100, run.date % 100);
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", run.date / 10000, run.date / 100 % 100,
+                      run.date % 100);
     std::string out;
-    engine::AssignConcat(out, {engine::NumberText(place + 1).view(), ".  ", engine::NumberText(run.score).view(),
-                               "  ", row ? row->aircraft : std::string_view("?"), "  ", date});
+    engine::AssignConcat(
+        out, {engine::NumberText(place + 1).view(), ".  ", engine::NumberText(run.score).view(), "  ",
+              row ? row->aircraft : std::string_view("?"), "  ", date});
     return out;
 }
 
 void RankBoard::Start() {
     const std::vector<RankEntry> runs = RankTable::Load(world().store());
     for (size_t i = 0; i < rows.size(); ++i)
-        if (engine::Text* t = rows[i].get()) t->SetText(i < runs.size() ? RowText(static_cast<int32_t>(i), runs[i]) : "");
+        if (engine::Text* t = rows[i].get())
+            t->SetText(i < runs.size() ? RowText(static_cast<int32_t>(i), runs[i]) : "");
     if (engine::GameObject* note = emptyNote.get()) note->SetActive(runs.empty());
 }
 
-void RankBoard::HomeMove() { world().LoadScene("main"); }
+void RankBoard::HomeMove() {
+    world().LoadScene("main");
+}
 
 const engine::ClassInfo& RankBoard::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<RankBoard>("RankBoard")

@@ -19,7 +19,7 @@ class RankBoard : public engine::Component {
     ENGINE_COMPONENT(RankBoard)
 public:
     std::vector<engine::ComponentRef<engine::Text>> rows;  // one label per place, best first
-    engine::ObjectRef emptyNote;                            // shown while no run is kept
+    engine::ObjectRef emptyNote;                           // shown while no run is kept
 
     static std::string RowText(int32_t place, const RankEntry& run);
 

@@ -18,13 +18,16 @@ void SceneManager::Awake() {
     if (!instance) instance = this;
 }
 
-void SceneManager::MoveScene() { StartRoutine(MoveGameOver(), "MoveGameOver"); }
+void SceneManager::MoveScene() {
+    StartRoutine(MoveGameOver(), "MoveGameOver");
+}
 
 engine::Routine SceneManager::MoveGameOver() {
     co_await engine::WaitSeconds{kMoveDelaySeconds};
     engine::Store& store = world().store();
     store.SetInt(kKeyInterstitial, store.GetInt(kKeyInterstitial, 0) + 1);
-    if (store.GetInt(kKeyInterstitial, 0) >= kMovesPerInterstitial && AdServices::Mediation().IsInterstitialAvailable()) {
+    if (store.GetInt(kKeyInterstitial, 0) >= kMovesPerInterstitial &&
+        AdServices::Mediation(world()).IsInterstitialAvailable()) {
         InterstitialButtonPressed();
         store.SetInt(kKeyInterstitial, 0);
         co_return;  // the closed handler loads the results
@@ -35,20 +38,23 @@ engine::Routine SceneManager::MoveGameOver() {
 void SceneManager::InterstitialButtonPressed() {
     // The service outlives the scene; the handler reaches this component only while it lives.
     engine::ComponentRef<SceneManager> self(this);
-    AdServices::Mediation().ShowInterstitial([self] {
+    AdServices::Mediation(world()).ShowInterstitial([self] {
         if (SceneManager* s = self.get()) s->InterstitialClosed();
     });
 }
 
-void SceneManager::InterstitialClosed() { world().LoadScene("GameOver"); }
+void SceneManager::InterstitialClosed() {
+    world().LoadScene("GameOver");
+}
 
 const engine::ClassInfo& SceneManager::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<SceneManager>("SceneManager")
-                                              .Op<&SceneManager::MoveScene>("MoveScene")
-                                              .Op<&SceneManager::MoveGameOver>("MoveGameOver")
-                                              .Op<&SceneManager::InterstitialButtonPressed>("InterstitialButtonPressed")
-                                              .Op<&SceneManager::InterstitialClosed>("InterstitialClosed")
-                                              .Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<SceneManager>("SceneManager")
+            .Op<&SceneManager::MoveScene>("MoveScene")
+            .Op<&SceneManager::MoveGameOver>("MoveGameOver")
+            .Op<&SceneManager::InterstitialButtonPressed>("InterstitialButtonPressed")
+            .Op<&SceneManager::InterstitialClosed>("InterstitialClosed")
+            .Build();
     return info;
 }
 

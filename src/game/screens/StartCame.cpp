@@ -4,7 +4,9 @@
 
 namespace game {
 
-void StartCame::SceneMove() { world().LoadScene("game"); }
+void StartCame::SceneMove() {
+    world().LoadScene("game");
+}
 
 const engine::ClassInfo& StartCame::Describe() {
     static const engine::ClassInfo info =
