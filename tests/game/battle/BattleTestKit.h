@@ -3,6 +3,7 @@
 // loading, and a log of enemy copies as they appear.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,10 +23,13 @@
 
 namespace battle_test {
 
-inline std::string EnvOr(const char* var, const char* fallback) {
+// The folder an environment variable names (CTest sets them), or else the one found from this
+// file's place in the tree (a test run by hand from anywhere).
+inline std::string EnvOr(const char* var, const std::filesystem::path& fallback) {
     const char* v = std::getenv(var);
-    return v && *v ? std::string(v) : std::string(fallback);
+    return v && *v ? std::string(v) : fallback.string();
 }
+inline std::filesystem::path TestsDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
 
 inline std::unique_ptr<engine::HeadlessGame> MakeGame(float dt = 0.125f, uint64_t seed = 1) {
     // Handles name slots of the one live world; a singleton left from an earlier test's world could
@@ -33,7 +37,8 @@ inline std::unique_ptr<engine::HeadlessGame> MakeGame(float dt = 0.125f, uint64_
     game::SoundManager::instance = nullptr;
     game::SceneManager::instance = nullptr;
     engine::HeadlessGame::Options o;
-    o.dataRoots = {EnvOr("SORTIE_FIXTURES", "tests/fixtures") + "/battle", EnvOr("SORTIE_DATA", "data")};
+    o.dataRoots = {EnvOr("SORTIE_FIXTURES", TestsDir() / "fixtures") + "/battle",
+                   EnvOr("SORTIE_DATA", TestsDir().parent_path() / "data")};
     o.dt = dt;
     o.seed = seed;
     o.registerClasses = game::RegisterGameClasses;
