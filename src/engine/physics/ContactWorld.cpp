@@ -13,24 +13,34 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-// Automatic cell edge = this many times the median collider's larger bounds extent. Measured on the
+// Automatic cell edge = this many times the common collider's larger bounds extent. Measured on the
 // battle workload (bench/contacts_bench.cpp): small cells keep the per-cell cross products short while
 // the common collider still covers only one to four cells.
-constexpr float kCellScale = 2.0f;
-// The median is taken over at most this many colliders, picked at an even stride.
-constexpr uint32_t kMedianSample = 255;
+constexpr double kCellScale = 2.0;
+// The common collider size is judged from at most this many colliders.
+constexpr uint32_t kSizeSample = 256;
 // Cells of the grid at most: max(kMinCellCap, kCellsPerCollider * colliders). A scene spread wider
 // than that at the wanted cell size gets coarser cells.
 constexpr uint64_t kMinCellCap = 1024;
 constexpr uint64_t kCellsPerCollider = 4;
+constexpr uint64_t kMaxCellsPerAxis = 65535;  // keeps the float-to-int cell conversion in range
+
+// assign / resize that, when they must grow, leave half as much again spare: sizes that wobble from
+// frame to frame (cells, entries, pairs) then stop reallocating after the first frames.
+template <class V>
+void AssignRoomy(V& v, size_t n, const typename V::value_type& value) {
+    if (n > v.capacity()) v.reserve(n + n / 2);
+    v.assign(n, value);
+}
+template <class V>
+void ResizeRoomy(V& v, size_t n) {
+    if (n > v.capacity()) v.reserve(n + n / 2);
+    v.resize(n);
+}
 
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= ContactWorld::kLayerCount)
         throw std::invalid_argument("collision layer " + std::to_string(layer) + " is outside 0..31");
-}
-
-bool Finite(const Aabb& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     s.serial = nextSerial_++;
     s.alive = true;
     ++count_;
+    ++enabledOnLayer_[desc.layer];
 
     OrderEntry e{desc.order, index, generation};
     if (!byOrder_.empty()) {
@@ -90,9 +101,11 @@ void ContactWorld::Remove(ColliderId id) {
     Slot* s = Find(id);
     if (!s) return;
     MarkLeft(*s);
+    if (s->enabled) --enabledOnLayer_[s->desc.layer];
     s->alive = false;
     ++s->generation;  // every outstanding handle goes stale now
     freeSlots_.push_back(id.index);
+    removedSinceStep_ = true;
     --count_;
 }
 
@@ -118,7 +131,10 @@ void ContactWorld::SetEnabled(ColliderId id, bool enabled) {
     Slot* s = Find(id);
     if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
-    if (!enabled) {
+    if (enabled) {
+        ++enabledOnLayer_[s->desc.layer];
+    } else {
+        --enabledOnLayer_[s->desc.layer];
         s->serial = nextSerial_++;
         MarkLeft(*s);
     }
@@ -126,7 +142,13 @@ void ContactWorld::SetEnabled(ColliderId id, bool enabled) {
 
 void ContactWorld::SetLayer(ColliderId id, int layer) {
     CheckLayer(layer);
-    if (Slot* s = Find(id)) s->desc.layer = layer;
+    Slot* s = Find(id);
+    if (!s || s->desc.layer == layer) return;
+    if (s->enabled) {
+        --enabledOnLayer_[s->desc.layer];
+        ++enabledOnLayer_[layer];
+    }
+    s->desc.layer = layer;
 }
 
 void ContactWorld::SetGeometry(ColliderId id, ColliderShape shape, float radius, Vec2 size, Vec2 offset) {
@@ -170,7 +192,7 @@ bool ContactWorld::LayersMeet(int a, int b) const {
 
 // ---- shapes ----
 
-WorldShape ContactWorld::PlaceSlot(const Slot& s) const {
+[[gnu::always_inline]] inline WorldShape ContactWorld::PlaceSlot(const Slot& s) {
     const ColliderDesc& d = s.desc;
     return d.shape == ColliderShape::Circle ? PlaceCircle(s.pos, s.cosR, s.sinR, s.scale, d.offset, d.radius)
                                             : PlaceBox(s.pos, s.cosR, s.sinR, s.scale, d.offset, d.size);
@@ -213,10 +235,13 @@ void ContactWorld::CollectParticipants() {
     for (uint32_t slot : leftSlots_) slots_[slot].leftThisFrame = false;
     leftSlots_.clear();
 
-    std::erase_if(byOrder_, [this](const OrderEntry& e) {
-        const Slot& s = slots_[e.slot];
-        return !s.alive || s.generation != e.generation;
-    });
+    if (removedSinceStep_) {
+        std::erase_if(byOrder_, [this](const OrderEntry& e) {
+            const Slot& s = slots_[e.slot];
+            return !s.alive || s.generation != e.generation;
+        });
+        removedSinceStep_ = false;
+    }
     if (orderDirty_) {
         std::sort(byOrder_.begin(), byOrder_.end(), [](const OrderEntry& a, const OrderEntry& b) {
             return a.order != b.order ? a.order < b.order : a.slot < b.slot;
@@ -226,10 +251,8 @@ void ContactWorld::CollectParticipants() {
 
     // Only layers that meet a layer present this step take part at all.
     uint32_t present = 0;
-    for (const OrderEntry& e : byOrder_) {
-        const Slot& s = slots_[e.slot];
-        if (s.enabled) present |= 1u << s.desc.layer;
-    }
+    for (int l = 0; l < kLayerCount; ++l)
+        if (enabledOnLayer_[l]) present |= 1u << l;
     uint32_t taking = 0;
     for (int l = 0; l < kLayerCount; ++l)
         if (((present >> l) & 1u) && (meets_[l] & present)) taking |= 1u << l;
@@ -243,64 +266,97 @@ void ContactWorld::CollectParticipants() {
                 groupPairs_.push_back(groupOfLayer_[a] << 8 | groupOfLayer_[b]);
     }
 
-    rankOfSlot_.assign(slots_.size(), kNone);
-    rankSlot_.clear();
-    shapes_.clear();
-    bounds_.clear();
-    groupOfRank_.clear();
+    // Keep the last step's ranks to follow its pairs into this step.
+    std::swap(rankOfSlot_, prevRankOfSlot_);
+    std::swap(rankSerial_, prevRankSerial_);
+    AssignRoomy(remap_, prevRankSerial_.size(), kNone);
+    AssignRoomy(rankOfSlot_, slots_.size(), kNone);
+
+    const size_t most = byOrder_.size();
+    ResizeRoomy(rankSlot_, most);
+    ResizeRoomy(rankInfo_, most);
+    ResizeRoomy(rankSerial_, most);
+    ResizeRoomy(shapes_, most);
+    ResizeRoomy(bounds_, most);
+    ResizeRoomy(groupOfRank_, most);
+    uint32_t n = 0;
+    Aabb all{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    const uint32_t prevSlots = static_cast<uint32_t>(prevRankOfSlot_.size());
     for (const OrderEntry& e : byOrder_) {
         const Slot& s = slots_[e.slot];
         if (!s.enabled || !((taking >> s.desc.layer) & 1u)) continue;
-        WorldShape w = PlaceSlot(s);
-        Aabb b = BoundsOf(w);
-        if (!Finite(b)) continue;  // a collider placed at infinity or NaN can touch nothing
-        rankOfSlot_[e.slot] = static_cast<uint32_t>(rankSlot_.size());
-        rankSlot_.push_back(e.slot);
-        shapes_.push_back(w);
-        bounds_.push_back(b);
-        groupOfRank_.push_back(static_cast<uint8_t>(groupOfLayer_[s.desc.layer]));
+        const WorldShape w = PlaceSlot(s);
+        const Aabb b = BoundsOf(w);
+        // A collider placed at infinity or NaN can touch nothing (the sum is not finite then).
+        if (!std::isfinite(b.minX + b.minY + b.maxX + b.maxY)) continue;
+        rankOfSlot_[e.slot] = n;
+        if (e.slot < prevSlots) {
+            uint32_t before = prevRankOfSlot_[e.slot];
+            if (before != kNone && prevRankSerial_[before] == s.serial) remap_[before] = n;
+        }
+        rankSlot_[n] = e.slot;
+        rankInfo_[n] = {{e.slot, s.generation}, s.desc.userData};
+        rankSerial_[n] = s.serial;
+        shapes_[n] = w;
+        bounds_[n] = b;
+        groupOfRank_[n] = static_cast<uint8_t>(groupOfLayer_[s.desc.layer]);
+        all.minX = std::min(all.minX, b.minX);
+        all.minY = std::min(all.minY, b.minY);
+        all.maxX = std::max(all.maxX, b.maxX);
+        all.maxY = std::max(all.maxY, b.maxY);
+        ++n;
     }
+    rankSlot_.resize(n);
+    rankInfo_.resize(n);
+    rankSerial_.resize(n);
+    shapes_.resize(n);
+    bounds_.resize(n);
+    groupOfRank_.resize(n);
+    allBounds_ = all;
     stats_ = ContactStats{};
-    stats_.colliders = static_cast<uint32_t>(rankSlot_.size());
+    stats_.colliders = n;
 }
 
 void ContactWorld::BuildGrid() {
     const uint32_t n = static_cast<uint32_t>(rankSlot_.size());
     const uint32_t groups = std::max(groupCount_, 1u);
-    entries_.clear();
-    cellRange_.resize(size_t{n} * 4);
+    ResizeRoomy(cellRange_, size_t{n} * 4);
     if (n == 0) {
         cellsX_ = cellsY_ = 1;
-        start_.assign(groups + 1, 0);
+        start_.assign(groups + 2, 0);
+        entries_.clear();
         return;
     }
 
-    Aabb all = bounds_[0];
-    for (const Aabb& b : bounds_) {
-        all.minX = std::min(all.minX, b.minX);
-        all.minY = std::min(all.minY, b.minY);
-        all.maxX = std::max(all.maxX, b.maxX);
-        all.maxY = std::max(all.maxY, b.maxY);
-    }
-    double spanX = double{all.maxX} - all.minX, spanY = double{all.maxY} - all.minY;
-
+    const Aabb& all = allBounds_;
+    const double spanX = double{all.maxX} - all.minX, spanY = double{all.maxY} - all.minY;
     double cell = fixedCellSize_;
     if (cell <= 0) {
-        uint32_t stride = std::max(1u, n / kMedianSample);
+        // The common collider: the mean of the middle half of a sample of extents. Stable when the
+        // scene is an even mix of two sizes (where a median would jump between them) and blind to a
+        // few huge zones. The sample is spread by a multiplicative hash, so no pattern in the ranks
+        // (say, alternating kinds of shot) can line up with it.
         scratch_.clear();
-        for (uint32_t r = 0; r < n; r += stride)
-            scratch_.push_back(std::max(bounds_[r].maxX - bounds_[r].minX, bounds_[r].maxY - bounds_[r].minY));
-        auto mid = scratch_.begin() + scratch_.size() / 2;
-        std::nth_element(scratch_.begin(), mid, scratch_.end());
-        cell = double{*mid} * kCellScale;
+        const uint32_t samples = std::min(n, kSizeSample);
+        for (uint32_t k = 0; k < samples; ++k) {
+            const Aabb& b = bounds_[samples == n ? k : static_cast<uint32_t>((uint64_t{k} * 2654435761u) % n)];
+            scratch_.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
+        }
+        std::sort(scratch_.begin(), scratch_.end());
+        const size_t lo = scratch_.size() / 4, hi = std::max(lo + 1, scratch_.size() - scratch_.size() / 4);
+        double sum = 0;
+        for (size_t i = lo; i < hi; ++i) sum += scratch_[i];
+        cell = sum / static_cast<double>(hi - lo) * kCellScale;
     }
-    if (!(cell > 0)) cell = std::max({spanX, spanY, 1e-3}) / std::sqrt(static_cast<double>(n));  // point-sized colliders
+    if (!(cell > 0)) cell = std::max({spanX, spanY, 1e-3}) / std::sqrt(static_cast<double>(n));  // points only
 
     const uint64_t cap = std::max(kMinCellCap, kCellsPerCollider * n);
     auto cellsFor = [](double span, double c) { return static_cast<uint64_t>(std::min(span / c, 1e9)) + 1; };
     uint64_t cx = cellsFor(spanX, cell), cy = cellsFor(spanY, cell);
-    while (cx * cy > cap) {
-        cell *= std::max(1.01, std::sqrt(double(cx * cy) / double(cap)));
+    while (cx * cy > cap || cx > kMaxCellsPerAxis || cy > kMaxCellsPerAxis) {
+        double over = std::max({double(cx * cy) / double(cap), double(cx) / kMaxCellsPerAxis,
+                                double(cy) / kMaxCellsPerAxis});
+        cell *= std::max(1.01, std::sqrt(over));
         cx = cellsFor(spanX, cell);
         cy = cellsFor(spanY, cell);
     }
@@ -313,13 +369,15 @@ void ContactWorld::BuildGrid() {
     stats_.cellsY = cellsY_;
     stats_.cellSize = static_cast<float>(cell);
 
-    // Counting sort of (cell, group) entries: start_[i] .. start_[i + 1] once filled.
+    // Counting sort of (cell, group) entries; once filled, bucket i is start_[i] .. start_[i + 1].
     const size_t buckets = size_t{cellsX_} * cellsY_ * groups;
-    start_.assign(buckets + 2, 0);
+    AssignRoomy(start_, buckets + 2, 0u);
     const float ox = originX_, oy = originY_, inv = invCell_;
-    const uint32_t lastX = cellsX_ - 1, lastY = cellsY_ - 1;
-    auto cellX = [&](float x) { float f = (x - ox) * inv; return f >= 0 ? std::min(static_cast<uint32_t>(f), lastX) : 0u; };
-    auto cellY = [&](float y) { float f = (y - oy) * inv; return f >= 0 ? std::min(static_cast<uint32_t>(f), lastY) : 0u; };
+    const int32_t lastX = static_cast<int32_t>(cellsX_) - 1, lastY = static_cast<int32_t>(cellsY_) - 1;
+    // Every bound is at or past the origin, so (v - origin) is never negative.
+    auto cellX = [=](float v) { return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - ox) * inv), lastX)); };
+    auto cellY = [=](float v) { return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY)); };
+    const size_t rowStride = size_t{cellsX_} * groups;
     for (uint32_t r = 0; r < n; ++r) {
         const Aabb& b = bounds_[r];
         uint32_t* cr = &cellRange_[size_t{r} * 4];
@@ -327,64 +385,62 @@ void ContactWorld::BuildGrid() {
         cr[1] = cellY(b.minY);
         cr[2] = cellX(b.maxX);
         cr[3] = cellY(b.maxY);
-        const uint32_t g = groupOfRank_[r];
-        for (uint32_t y = cr[1]; y <= cr[3]; ++y)
-            for (uint32_t x = cr[0]; x <= cr[2]; ++x) ++start_[(size_t{y} * cellsX_ + x) * groups + g + 2];
+        uint32_t* row = &start_[cr[1] * rowStride + size_t{cr[0]} * groups + groupOfRank_[r] + 2];
+        for (uint32_t y = cr[1]; y <= cr[3]; ++y, row += rowStride)
+            for (uint32_t x = 0; x <= cr[2] - cr[0]; ++x) ++row[x * groups];
     }
     for (size_t i = 2; i < start_.size(); ++i) start_[i] += start_[i - 1];
-    entries_.resize(start_.back());
+    ResizeRoomy(entries_, start_.back());  // every entry is written below; no clear, so no zero fill
+    GridEntry* entries = entries_.data();
     for (uint32_t r = 0; r < n; ++r) {
         const uint32_t* cr = &cellRange_[size_t{r} * 4];
-        const uint32_t g = groupOfRank_[r];
-        GridEntry e{bounds_[r], r, (cr[0] != cr[2] || cr[1] != cr[3]) ? 1u : 0u};
-        for (uint32_t y = cr[1]; y <= cr[3]; ++y)
-            for (uint32_t x = cr[0]; x <= cr[2]; ++x) entries_[start_[(size_t{y} * cellsX_ + x) * groups + g + 1]++] = e;
+        GridEntry e{bounds_[r], r, 0};
+        uint32_t* row = &start_[cr[1] * rowStride + size_t{cr[0]} * groups + groupOfRank_[r] + 1];
+        for (uint32_t y = cr[1]; y <= cr[3]; ++y, row += rowStride) {
+            const uint32_t homeY = y == cr[1] ? 2u : 0u;
+            for (uint32_t x = 0; x <= cr[2] - cr[0]; ++x) {
+                e.home = homeY | (x == 0 ? 1u : 0u);
+                entries[row[x * groups]++] = e;
+            }
+        }
     }
     stats_.cellEntries = entries_.size();
 }
 
-// Every pair of entries of meeting groups that share a cell. A pair of colliders that share several
-// cells is tested only in the cell holding the lower-left corner of their bounds' overlap.
+// Every pair of entries of meeting groups that share a cell. Colliders that share several cells are
+// tested once, in the cell holding the lower-left corner of their bounds' overlap: the cell in the
+// lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const uint32_t groups = groupCount_;
-    const float ox = originX_, oy = originY_, inv = invCell_;
-    const uint32_t lastX = cellsX_ - 1, lastY = cellsY_ - 1;
     uint64_t candidates = 0, exact = 0;
 
-    auto consider = [&](const GridEntry& p, const GridEntry& q, uint32_t x, uint32_t y) {
-        ++candidates;
-        if (!AabbsOverlap(p.box, q.box)) return;
-        if (p.multiCell | q.multiCell) {
-            float fx = (std::max(p.box.minX, q.box.minX) - ox) * inv;
-            float fy = (std::max(p.box.minY, q.box.minY) - oy) * inv;
-            uint32_t rx = fx >= 0 ? std::min(static_cast<uint32_t>(fx), lastX) : 0u;
-            uint32_t ry = fy >= 0 ? std::min(static_cast<uint32_t>(fy), lastY) : 0u;
-            if (rx != x || ry != y) return;
-        }
+    auto consider = [&](const GridEntry& p, const GridEntry& q) {
+        if ((p.home | q.home) != 3u || !AabbsOverlap(p.box, q.box)) return;
         ++exact;
         if (!ShapesOverlap(shapes_[p.rank], shapes_[q.rank])) return;
         keys_.push_back(p.rank < q.rank ? MakePairKey(p.rank, q.rank) : MakePairKey(q.rank, p.rank));
     };
 
     const GridEntry* entries = entries_.data();
-    for (uint32_t y = 0; y < cellsY_; ++y) {
-        for (uint32_t x = 0; x < cellsX_; ++x) {
-            const uint32_t* st = &start_[(size_t{y} * cellsX_ + x) * groups];
-            if (st[groups] - st[0] < 2) continue;
-            for (uint32_t gp : groupPairs_) {
-                const uint32_t g1 = gp >> 8, g2 = gp & 0xFF;
-                const uint32_t b1 = st[g1], e1 = st[g1 + 1];
-                if (b1 == e1) continue;
-                if (g1 == g2) {
-                    for (uint32_t i = b1; i < e1; ++i)
-                        for (uint32_t j = i + 1; j < e1; ++j) consider(entries[i], entries[j], x, y);
-                } else {
-                    const uint32_t b2 = st[g2], e2 = st[g2 + 1];
-                    for (uint32_t i = b1; i < e1; ++i)
-                        for (uint32_t j = b2; j < e2; ++j) consider(entries[i], entries[j], x, y);
-                }
+    const size_t cells = size_t{cellsX_} * cellsY_;
+    for (size_t c = 0; c < cells; ++c) {
+        const uint32_t* st = &start_[c * groups];
+        if (st[groups] - st[0] < 2) continue;
+        for (uint32_t gp : groupPairs_) {
+            const uint32_t g1 = gp >> 8, g2 = gp & 0xFF;
+            const uint32_t b1 = st[g1], e1 = st[g1 + 1];
+            if (b1 == e1) continue;
+            if (g1 == g2) {
+                candidates += uint64_t{e1 - b1} * (e1 - b1 - 1) / 2;
+                for (uint32_t i = b1; i < e1; ++i)
+                    for (uint32_t j = i + 1; j < e1; ++j) consider(entries[i], entries[j]);
+            } else {
+                const uint32_t b2 = st[g2], e2 = st[g2 + 1];
+                candidates += uint64_t{e1 - b1} * (e2 - b2);
+                for (uint32_t i = b1; i < e1; ++i)
+                    for (uint32_t j = b2; j < e2; ++j) consider(entries[i], entries[j]);
             }
         }
     }
@@ -392,38 +448,34 @@ void ContactWorld::FindPairs() {
     stats_.exactTests = exact;
 }
 
-// Sorts this step's pairs and compares them with the last step's: a pair seen then, under the same
-// serials of both sides, is staying; any other is new.
+// Sorts this step's pairs and compares them with the last step's: a pair found then, between the
+// same two colliders in the same stretch of taking part, is staying; any other is new.
 void ContactWorld::TrackPairs() {
-    const uint32_t n = static_cast<uint32_t>(rankSlot_.size());
-    SortPairKeys(keys_, keyScratch_, sortCounts_, n);
+    SortPairKeys(keys_, keyScratch_, sortCounts_, static_cast<uint32_t>(rankSlot_.size()));
 
-    // Ranks keep the (order, slot) order of the colliders, which never changes for a live collider, so
-    // the last step's pairs, re-ranked, are still sorted.
-    auto rankOf = [this](uint32_t slot, uint32_t serial) {
-        const Slot& s = slots_[slot];
-        return s.alive && s.serial == serial ? rankOfSlot_[slot] : kNone;
-    };
-    prevKeys_.clear();
-    for (const PairRecord& p : prev_) {
-        uint32_t a = rankOf(p.slotA, p.serialA), b = rankOf(p.slotB, p.serialB);
-        if (a != kNone && b != kNone) prevKeys_.push_back(MakePairKey(a, b));
+    // The last step's pairs in this step's ranks. Ranks follow the colliders' (order, slot), which
+    // never changes for a collider, so the carried-over keys are still sorted.
+    std::vector<uint64_t>& carried = keyScratch_;
+    carried.clear();
+    for (uint64_t k : prevKeys_) {
+        uint32_t a = remap_[PairKeyFirst(k)], b = remap_[PairKeySecond(k)];
+        if (a != kNone && b != kNone) carried.push_back(MakePairKey(a, b));
     }
 
+    const size_t count = keys_.size(), carriedCount = carried.size();
+    ResizeRoomy(staying_, count);
     entered_.clear();
-    staying_.clear();
-    prev_.clear();
     size_t i = 0;
-    for (uint64_t k : keys_) {
-        while (i < prevKeys_.size() && prevKeys_[i] < k) ++i;
-        const uint32_t sa = rankSlot_[PairKeyFirst(k)], sb = rankSlot_[PairKeySecond(k)];
-        const Slot& a = slots_[sa];
-        const Slot& b = slots_[sb];
-        ContactPair pair{{sa, a.generation}, {sb, b.generation}, a.desc.userData, b.desc.userData};
-        staying_.push_back(pair);
-        if (i == prevKeys_.size() || prevKeys_[i] != k) entered_.push_back(pair);
-        prev_.push_back({sa, a.serial, sb, b.serial});
+    for (size_t p = 0; p < count; ++p) {
+        const uint64_t k = keys_[p];
+        while (i < carriedCount && carried[i] < k) ++i;
+        const RankInfo& a = rankInfo_[PairKeyFirst(k)];
+        const RankInfo& b = rankInfo_[PairKeySecond(k)];
+        const ContactPair pair{a.id, b.id, a.userData, b.userData};
+        staying_[p] = pair;
+        if (i == carriedCount || carried[i] != k) entered_.push_back(pair);
     }
+    std::swap(keys_, prevKeys_);
     stats_.pairs = static_cast<uint32_t>(staying_.size());
     stats_.entered = static_cast<uint32_t>(entered_.size());
 }

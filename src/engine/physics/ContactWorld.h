@@ -148,20 +148,23 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
+    // One collider in one cell. `home` bit 0: the cell is in the collider's lowest column; bit 1: in its
+    // lowest row. A pair is tested only in the cell where the two together have both bits.
     struct GridEntry {
         Aabb box;
         uint32_t rank;
-        uint32_t multiCell;  // nonzero when the collider covers more than one cell
+        uint32_t home;
     };
-    struct PairRecord {
-        uint32_t slotA, serialA, slotB, serialB;
+    struct RankInfo {
+        ColliderId id;
+        uint64_t userData;
     };
 
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
     ShapeOutline Outline(uint32_t slot) const;
-    WorldShape PlaceSlot(const Slot& s) const;
+    static WorldShape PlaceSlot(const Slot& s);
 
     void CollectParticipants();
     void BuildGrid();
@@ -172,6 +175,8 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<OrderEntry> byOrder_;  // live colliders sorted by (order, slot); compacted on Step
     bool orderDirty_ = false;
+    bool removedSinceStep_ = false;                // byOrder_ holds entries of removed colliders
+    uint32_t enabledOnLayer_[kLayerCount] = {};  // registered, enabled colliders per layer
     std::vector<uint32_t> leftSlots_;  // slots whose leftThisFrame is set
     size_t count_ = 0;
     uint32_t nextSerial_ = 1;
@@ -181,13 +186,19 @@ private:
 
     // Per Step, indexed by rank (position among the participants in order).
     std::vector<uint32_t> rankSlot_;
+    std::vector<RankInfo> rankInfo_;
+    std::vector<uint32_t> rankSerial_;
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> groupOfRank_;
+    Aabb allBounds_;  // of every participant
     std::vector<uint32_t> rankOfSlot_;  // UINT32_MAX when not taking part
     uint32_t groupOfLayer_[kLayerCount];
     uint32_t groupCount_ = 0;
     std::vector<uint32_t> groupPairs_;  // (g1 << 8 | g2), g1 <= g2, for groups that meet
+
+    // The last Step's ranks, and where each of them went in this Step (UINT32_MAX: it left).
+    std::vector<uint32_t> prevRankOfSlot_, prevRankSerial_, remap_;
 
     // The grid: cell (x, y) holds its entries of group g in entries_[start_[i] .. start_[i + 1]),
     // i = (y * cellsX + x) * groupCount + g.
@@ -198,9 +209,9 @@ private:
     std::vector<GridEntry> entries_;
     std::vector<float> scratch_;
 
-    std::vector<uint64_t> keys_, keyScratch_, prevKeys_;
+    // This Step's pairs as sorted rank keys; the last Step's, in its own ranks.
+    std::vector<uint64_t> keys_, prevKeys_, keyScratch_;
     std::vector<uint32_t> sortCounts_;
-    std::vector<PairRecord> prev_;
     std::vector<ContactPair> entered_, staying_;
     ContactStats stats_;
 };

@@ -23,6 +23,7 @@ inline void SortPairKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scr
         std::sort(keys.begin(), keys.end());
         return;
     }
+    if (scratch.capacity() < n) scratch.reserve(n + n / 2);
     scratch.resize(n);
     counts.assign(size_t{rankCount} + 1, 0);
     for (uint64_t k : keys) ++counts[PairKeySecond(k) + 1];
