@@ -3,6 +3,7 @@
 // (tests/fixtures/weapons) run at 0.125 s per frame.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,16 @@ inline const engine::ClassInfo& ScoreRecorder::Describe() {
     return info;
 }
 
+// The folders CTest names, or else the ones beside this file (a test run by hand from anywhere).
 inline std::string FixtureRoot() {
-    const char* f = std::getenv("SORTIE_FIXTURES");
-    return std::string(f ? f : "tests/fixtures") + "/weapons";
+    if (const char* f = std::getenv("SORTIE_FIXTURES")) return std::string(f) + "/weapons";
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "weapons")
+        .string();
 }
 inline std::string DataRoot() {
-    const char* d = std::getenv("SORTIE_DATA");
-    return d ? d : "data";
+    if (const char* d = std::getenv("SORTIE_DATA")) return d;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data")
+        .string();
 }
 
 inline void RegisterTestClasses(engine::World& world) {
@@ -67,7 +71,11 @@ inline void RegisterTestClasses(engine::World& world) {
 inline engine::HeadlessGame::Options Options(float dt) {
     game::SoundManager::instance = nullptr;
     game::ScoreTextCtrl::instance = nullptr;
-    return {.dataRoots = {FixtureRoot(), DataRoot()}, .dt = dt, .registerClasses = RegisterTestClasses};
+    engine::HeadlessGame::Options o;
+    o.dataRoots = {FixtureRoot(), DataRoot()};
+    o.dt = dt;
+    o.registerClasses = RegisterTestClasses;
+    return o;
 }
 
 class Arena {

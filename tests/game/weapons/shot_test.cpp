@@ -188,7 +188,9 @@ TEST(Shot, IsShotDownWhenItsHitPointsRunOutAndPaysItsScore) {
             a.Step();
         }
         EXPECT_EQ(a.All<game::Shot>().empty(), c.removed);
-        if (!c.removed) EXPECT_EQ(s->healthShot, c.survivesWith);
+        if (!c.removed) {
+            EXPECT_EQ(s->healthShot, c.survivesWith);
+        }
         EXPECT_EQ(a.director()->scores, c.paid);
     }
 }
