@@ -91,13 +91,21 @@ TEST(ScoreText, NumbersAreWrittenPlainAndTheTemplateKeepsTheLastOne) {
     EXPECT_EQ(copy->GetComponentInChildren<engine::Text>()->text, "-20");
 }
 
-TEST(ScoreText, ManyTextsComeAndGoWithoutLosingTheirNumbers) {
+TEST(ScoreText, ManyTextsComeAndGoWithoutLosingTheirNumbersOrPlaces) {
     Arena a;
     ScoreTextCtrl* s = AddScoreText(a);
+    // Recycled copies must land where they are asked to, not relative to the canvas they were under.
+    engine::GameObject* canvas = a.world().FindWithTag("CanvasText");
+    canvas->transform().SetPosition({1, -1, 0});
+    canvas->transform().localScale = {2, 2, 1};
     for (int frame = 0; frame < 40; ++frame) {
         s->ScoreTextPosition(frame, {static_cast<float>(frame), 0, 0});
         a.Step();
-        for (const Shown& t : Texts(a)) EXPECT_EQ(t.text, std::to_string(static_cast<int>(t.position.x + 0.5f)));
+        for (const Shown& t : Texts(a)) {
+            EXPECT_EQ(t.text, std::to_string(static_cast<int>(t.position.x + 0.5f)));
+            EXPECT_NEAR(t.position.y, 0, 1e-4f);
+            EXPECT_EQ(t.parent, canvas);
+        }
         EXPECT_LE(Texts(a).size(), 7u);  // 0.8 s at 0.125 s per frame
     }
 }
