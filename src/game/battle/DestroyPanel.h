@@ -8,7 +8,7 @@ namespace game {
 
 class DestroyPanel : public engine::Component {
     ENGINE_COMPONENT(DestroyPanel)
-public:
+  public:
     void OnTriggerEnter2D(const engine::ContactInfo& contact) override;
 };
 

@@ -23,12 +23,12 @@ constexpr float kOffFieldMargin = 2.0f;   // how far outside the spawn frame "ou
 engine::ObjectRef* GameCantrollor::AircraftObject(int32_t rosterIndex) {
     // Roster order (see game/progress/Roster.h).
     static constexpr std::array<engine::ObjectRef GameCantrollor::*, kRosterSize> kByRoster = {
-        &GameCantrollor::playerF86,    &GameCantrollor::playerMig21,   &GameCantrollor::playerF4,
-        &GameCantrollor::playerF5,     &GameCantrollor::playerF16,     &GameCantrollor::playerSu27,
+        &GameCantrollor::playerF86,     &GameCantrollor::playerMig21,  &GameCantrollor::playerF4,
+        &GameCantrollor::playerF5,      &GameCantrollor::playerF16,    &GameCantrollor::playerSu27,
         &GameCantrollor::playerHarrier, &GameCantrollor::playerMirage, &GameCantrollor::playerT50,
-        &GameCantrollor::playerSu35,   &GameCantrollor::playerF18,     &GameCantrollor::playerRafale,
-        &GameCantrollor::playerFa50,   &GameCantrollor::playerF15,     &GameCantrollor::playerTypoon,
-        &GameCantrollor::playerA10,    &GameCantrollor::playerF35a,
+        &GameCantrollor::playerSu35,    &GameCantrollor::playerF18,    &GameCantrollor::playerRafale,
+        &GameCantrollor::playerFa50,    &GameCantrollor::playerF15,    &GameCantrollor::playerTypoon,
+        &GameCantrollor::playerA10,     &GameCantrollor::playerF35a,
     };
     if (rosterIndex < 0 || rosterIndex >= static_cast<int32_t>(kByRoster.size())) return nullptr;
     return &(this->*kByRoster[static_cast<size_t>(rosterIndex)]);
@@ -149,9 +149,9 @@ void GameCantrollor::WaveCleared() {
 void GameCantrollor::ReportNoWave() {
     if (reportedNoWave) return;
     reportedNoWave = true;
-    engine::Log::Warning("GameCantrollor on '" + gameObject().name() + "': wave index " + std::to_string(currentWave) +
-                         " is outside the wave list (" + std::to_string(waves.size()) +
-                         " waves); no further waves will run");
+    engine::Log::Warning("GameCantrollor on '" + gameObject().name() + "': wave index " +
+                         std::to_string(currentWave) + " is outside the wave list (" +
+                         std::to_string(waves.size()) + " waves); no further waves will run");
 }
 
 void GameCantrollor::RepeatWave() {

@@ -26,7 +26,7 @@ namespace game {
 
 class GameCantrollor : public engine::Component {
     ENGINE_COMPONENT(GameCantrollor)
-public:
+  public:
     std::string playerTag = "Player";
     engine::ObjectRef playerObject;  // internal: the player's aircraft, found before the first frame
     int32_t score = 0;
@@ -65,11 +65,9 @@ public:
     // True while a wave is being prepared and once the director is idle.
     bool waveCleared() const { return waveIsCleared; }
 
-private:
+  private:
     engine::Routine WaveMassageOff();
-    bool HasWave(int32_t index) const {
-        return index >= 0 && static_cast<size_t>(index) < waves.size();
-    }
+    bool HasWave(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < waves.size(); }
     void PrepareLines(KORVATH::Wave& w);
     void SpawnUnit(const KORVATH::Spawn& line);
     engine::ObjectRef* AircraftObject(int32_t rosterIndex);  // null outside the roster

@@ -9,7 +9,7 @@ namespace game {
 
 class RemoveAfter : public engine::Component {
     ENGINE_COMPONENT(RemoveAfter)
-public:
+  public:
     float removeAfter = 1;  // seconds of life left
 
     void Update() override;

@@ -27,20 +27,20 @@ struct Spawn {
 struct Wave {
     std::string waveMessage = "WAVE 1";  // shown at the wave's start while endless mode is off
     std::vector<Spawn> spawns;
-    float spawnTime = 20;                // seconds; the length of a timed wave
-    float spawnTimeTemp = 0;             // run state: the wave's timer, counted down
-    bool spawnInSequence = false;        // true: lines one after another at their own rates
+    float spawnTime = 20;          // seconds; the length of a timed wave
+    float spawnTimeTemp = 0;       // run state: the wave's timer, counted down
+    bool spawnInSequence = false;  // true: lines one after another at their own rates
 
     static const engine::RecordInfo& Describe();
 };
 
 struct EndlessMode {
-    bool repeatAfterEnd = false;           // endless mode; also picks the message form and saving
-    int32_t repeatLimit = 999;             // most repeat passes after the first one
-    int32_t repeatFromWave = 2;            // wave index each repeat pass starts from
-    int32_t spawnIncrease = 3;             // count growth factor per pass
+    bool repeatAfterEnd = false;  // endless mode; also picks the message form and saving
+    int32_t repeatLimit = 999;    // most repeat passes after the first one
+    int32_t repeatFromWave = 2;   // wave index each repeat pass starts from
+    int32_t spawnIncrease = 3;    // count growth factor per pass
     std::string waveMessagePrefix = "WAVE";
-    int32_t repeatCount = 0;               // run state: repeat passes begun
+    int32_t repeatCount = 0;  // run state: repeat passes begun
 
     static const engine::RecordInfo& Describe();
 };

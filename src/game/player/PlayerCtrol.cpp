@@ -112,9 +112,8 @@ void PlayerCtrol::ChangeWeapon(float changeValue) {
 void PlayerCtrol::SetWeapon(int32_t setValue) {
     if (weaponIndex < 0 || setValue < 0 || static_cast<size_t>(setValue) >= weapons.size()) return;
     if (engine::GameObject* old = currentWeapon.get()) world().Destroy(old);
-    engine::GameObject* copy =
-        world().Instantiate(weapons[static_cast<size_t>(setValue)], thisTransform->position(),
-                            thisTransform->eulerAngles());
+    engine::GameObject* copy = world().Instantiate(weapons[static_cast<size_t>(setValue)],
+                                                   thisTransform->position(), thisTransform->eulerAngles());
     currentWeapon = copy;
     if (copy) copy->transform().SetParent(thisTransform, true);
 }
@@ -139,7 +138,9 @@ void PlayerCtrol::ItemWeaponsOn() {
     }
 }
 
-void PlayerCtrol::SetSpawnArea(engine::Rect newArea) { spawnArea = newArea; }
+void PlayerCtrol::SetSpawnArea(engine::Rect newArea) {
+    spawnArea = newArea;
+}
 
 engine::Routine PlayerCtrol::WaitASec(float time) {
     co_await engine::WaitSeconds{time};

@@ -31,24 +31,24 @@ class PlayerStatus;
 
 class PlayerCtrol : public engine::Component {
     ENGINE_COMPONENT(PlayerCtrol)
-public:
+  public:
     // Battle-wide, reset when a craft is created; read by the enemies' drop logic.
     // itemFool: -1 once the main weapon has reached index 3 (drops skip their last entry).
     static int32_t itemFool;
     // itemWeaponFool: true once an item weapon is mounted (enemies drop no item weapons).
     static bool itemWeaponFool;
 
-    int32_t weaponIndex = 0;                       // index into weapons of the mounted main weapon
-    std::vector<engine::TemplateRef> weapons;      // one per weapon level, in upgrade order
-    std::vector<engine::TemplateRef> weaponItem;   // item weapons mountable beside the main one
-    engine::ObjectRef currentWeapon;               // internal: the mounted main weapon's copy
-    engine::Rect moveArea{-9, -5, 9, 5};           // flying area; width/height are the far x and y
-    engine::Rect spawnArea{};                      // internal: from SetSpawnArea; stored only
-    float healthMax = 0;                           // internal: mirror of PlayerStatus::hpMax
-    float shield = 10;                             // absorbs whole hits; no maximum, never refilled
-    engine::TemplateRef destroyExp;                // explosion spawned at destruction
-    engine::Color damageColor;                     // flash colour for 0.1 s on any health change
-    engine::Color defultColor;                     // colour restored after the flash
+    int32_t weaponIndex = 0;                      // index into weapons of the mounted main weapon
+    std::vector<engine::TemplateRef> weapons;     // one per weapon level, in upgrade order
+    std::vector<engine::TemplateRef> weaponItem;  // item weapons mountable beside the main one
+    engine::ObjectRef currentWeapon;              // internal: the mounted main weapon's copy
+    engine::Rect moveArea{-9, -5, 9, 5};          // flying area; width/height are the far x and y
+    engine::Rect spawnArea{};                     // internal: from SetSpawnArea; stored only
+    float healthMax = 0;                          // internal: mirror of PlayerStatus::hpMax
+    float shield = 10;                            // absorbs whole hits; no maximum, never refilled
+    engine::TemplateRef destroyExp;               // explosion spawned at destruction
+    engine::Color damageColor;                    // flash colour for 0.1 s on any health change
+    engine::Color defultColor;                    // colour restored after the flash
 
     void Awake() override;
     void Start() override;
@@ -68,7 +68,7 @@ public:
 
     float healthMirror() const { return health; }
 
-private:
+  private:
     engine::Routine GetDamageColor(float time);
     void ItemWeaponsOn();
     void Explode();

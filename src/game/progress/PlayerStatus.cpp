@@ -21,8 +21,10 @@ void Show(const engine::ComponentRef<engine::Text>& label, float value) {
 
 void PlayerStatus::Awake() {
     // "LoadOnOff" is only ever written as 1, once some status has been saved.
-    if (world().store().GetInt(kKeyLoadOnOff, 0) == 1) Load();
-    else GameStart();
+    if (world().store().GetInt(kKeyLoadOnOff, 0) == 1)
+        Load();
+    else
+        GameStart();
 }
 
 void PlayerStatus::Load() {
@@ -133,8 +135,10 @@ void PlayerStatus::CheckHPMax() {
 void PlayerStatus::UpdateAttribute() {
     checkStatus = false;
     // At full health the current health follows the maximum; a damaged craft only gets the bonus.
-    if (statusCal.hp == hpMax) statusCal.hp = status.hp + statusAdd.hp + statusGrowth.hp;
-    else statusCal.hp = statusCal.hp + statusAdd.hp;
+    if (statusCal.hp == hpMax)
+        statusCal.hp = status.hp + statusAdd.hp + statusGrowth.hp;
+    else
+        statusCal.hp = statusCal.hp + statusAdd.hp;
     statusCal.spd = status.spd + statusAdd.spd + statusGrowth.spd;
     UpdateStatus();
     checkStatus = true;

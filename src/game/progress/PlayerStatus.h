@@ -26,7 +26,7 @@ namespace game {
 
 class PlayerStatus : public engine::Component {
     ENGINE_COMPONENT(PlayerStatus)
-public:
+  public:
     // The aircraft's own values; the four that are saved. hp holds the grown maximum from the
     // first frame on.
     struct Attribute {
@@ -81,7 +81,7 @@ public:
     void CalculateStatusGrowth();
     void Save();
 
-private:
+  private:
     void Load();
     void GameStart();
     void SettingStatus();
@@ -94,9 +94,13 @@ private:
     void LoadRow(int32_t rosterIndex);
     void SaveRow(int32_t rosterIndex);
     template <int32_t Row>
-    void LoadRowOp() { LoadRow(Row); }
+    void LoadRowOp() {
+        LoadRow(Row);
+    }
     template <int32_t Row>
-    void SaveRowOp() { SaveRow(Row); }
+    void SaveRowOp() {
+        SaveRow(Row);
+    }
     template <size_t... Row>
     static void DescribeRowOps(engine::ClassBuilder<PlayerStatus>& b, std::index_sequence<Row...>);
 };

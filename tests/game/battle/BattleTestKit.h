@@ -29,7 +29,9 @@ inline std::string EnvOr(const char* var, const std::filesystem::path& fallback)
     const char* v = std::getenv(var);
     return v && *v ? std::string(v) : fallback.string();
 }
-inline std::filesystem::path TestsDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+inline std::filesystem::path TestsDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 inline std::unique_ptr<engine::HeadlessGame> MakeGame(float dt = 0.125f, uint64_t seed = 1) {
     // Handles name slots of the one live world; a singleton left from an earlier test's world could
@@ -49,7 +51,9 @@ inline engine::TemplateRef LoadTemplate(engine::HeadlessGame& g, const std::stri
     return engine::SceneLoader(g.world()).LoadTemplate(path);
 }
 
-inline bool Live(const engine::GameObject* o) { return o && !o->removed() && o->activeInHierarchy(); }
+inline bool Live(const engine::GameObject* o) {
+    return o && !o->removed() && o->activeInHierarchy();
+}
 
 inline int CountTagged(const engine::World& w, std::string_view tag) {
     const engine::NameId id = engine::Names::Find(tag);
@@ -75,7 +79,7 @@ inline int LayerIndex(const engine::World& w, std::string_view name) {
 
 // Objects with a tag seen for the first time, in order of appearance (pooled copies count anew).
 class SpawnLog {
-public:
+  public:
     explicit SpawnLog(std::string tag = "Enemy") : tag_(std::move(tag)) {}
     struct Entry {
         double time;
@@ -99,7 +103,7 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     std::string tag_;
     std::set<uint64_t> seen_;
     std::vector<Entry> entries_;

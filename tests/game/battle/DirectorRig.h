@@ -16,8 +16,8 @@
 namespace battle_test {
 
 class DirectorRig {
-public:
-    struct Run {               // a wave that began running (its 0.5 s pause over)
+  public:
+    struct Run {  // a wave that began running (its 0.5 s pause over)
         double time;
         int32_t wave;
         int32_t repeatCount;
@@ -45,7 +45,8 @@ public:
         s.spawnInside = inside;
         return s;
     }
-    static KORVATH::Wave Timed(float spawnTime, std::vector<KORVATH::Spawn> lines, std::string message = "WAVE 1") {
+    static KORVATH::Wave Timed(float spawnTime, std::vector<KORVATH::Spawn> lines,
+                               std::string message = "WAVE 1") {
         KORVATH::Wave w;
         w.spawnTime = spawnTime;
         w.spawns = std::move(lines);
@@ -72,7 +73,8 @@ public:
 
     // Builds the director with its labels (the message label's object starts inactive), lets
     // `setup` fill in the data, then wakes it as a scene load would.
-    game::GameCantrollor* Build(const std::function<void(game::GameCantrollor&)>& setup, bool withMessage = true) {
+    game::GameCantrollor* Build(const std::function<void(game::GameCantrollor&)>& setup,
+                                bool withMessage = true) {
         auto label = [&](const char* name) {
             engine::GameObject* o = world().CreateObject(name);
             return o->AddComponent<engine::Text>();
@@ -128,7 +130,7 @@ public:
     SpawnLog spawns;
     std::vector<Run> runs;
 
-private:
+  private:
     std::unique_ptr<engine::HeadlessGame> game_;
 };
 

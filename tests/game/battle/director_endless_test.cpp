@@ -86,11 +86,13 @@ TEST_P(StoredStageFold, StartsInTheRightPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredStageFold,
-                         ::testing::Values(FoldCase{17, true, 1, 9, "WAVE20"}, FoldCase{10, true, 1, 2, "WAVE13"},
+                         ::testing::Values(FoldCase{17, true, 1, 9, "WAVE20"},
+                                           FoldCase{10, true, 1, 2, "WAVE13"},
                                            FoldCase{25, true, 2, 7, "WAVE28"},
                                            // 2 + 9 lies past the list: the next pass begins at once.
                                            FoldCase{19, true, 2, 2, "WAVE23"},
-                                           FoldCase{17, false, 1, 9, "W9"}, FoldCase{3, true, 0, 3, "WAVE4"}));
+                                           FoldCase{17, false, 1, 9, "W9"},
+                                           FoldCase{3, true, 0, 3, "WAVE4"}));
 
 TEST(EndlessGrowth, CountsBuildUpFromPassToPass) {
     DirectorRig rig;
@@ -122,7 +124,8 @@ TEST(EndlessGrowth, CountsBuildUpFromPassToPass) {
     for (const auto& e : rig.spawns.entries()) {
         int pass = 0;
         while (pass + 1 < 4 && e.time > passStarts[static_cast<size_t>(pass) + 1]) ++pass;
-        if (perPass[static_cast<size_t>(pass)]++ == 0) firstOffset[static_cast<size_t>(pass)] = e.time - passStarts[static_cast<size_t>(pass)];
+        if (perPass[static_cast<size_t>(pass)]++ == 0)
+            firstOffset[static_cast<size_t>(pass)] = e.time - passStarts[static_cast<size_t>(pass)];
     }
     EXPECT_EQ(perPass, (std::vector<int>{5, 8, 14, 23}));
     EXPECT_EQ(rig.director->waves[2].spawns[0].count, 23);

@@ -45,9 +45,10 @@ class SelectedAircraft : public ::testing::TestWithParam<int32_t> {};
 TEST_P(SelectedAircraft, OnlyTheSelectedRosterObjectIsActivated) {
     using G = game::GameCantrollor;
     static constexpr std::array<engine::ObjectRef G::*, 17> kFields = {
-        &G::playerF86,     &G::playerMig21, &G::playerF4,   &G::playerF5,     &G::playerF16,    &G::playerSu27,
-        &G::playerHarrier, &G::playerMirage, &G::playerT50, &G::playerSu35,   &G::playerF18,    &G::playerRafale,
-        &G::playerFa50,    &G::playerF15,   &G::playerTypoon, &G::playerA10, &G::playerF35a};
+        &G::playerF86,  &G::playerMig21,   &G::playerF4,     &G::playerF5,  &G::playerF16,
+        &G::playerSu27, &G::playerHarrier, &G::playerMirage, &G::playerT50, &G::playerSu35,
+        &G::playerF18,  &G::playerRafale,  &G::playerFa50,   &G::playerF15, &G::playerTypoon,
+        &G::playerA10,  &G::playerF35a};
     const int32_t selected = GetParam();
     DirectorRig rig;
     rig.store().SetInt("PlayerSelect", selected);
@@ -112,7 +113,8 @@ TEST(Placement, EachUnitMakesThreeDrawsInOrder) {
         rig.AddPlayer({-9, -5, 9, 5});
         rig.SetEnemyLifetime(100);
         // One unit per frame once running.
-        rig.Build([&](game::GameCantrollor& d) { d.waves = {DirectorRig::Timed(5, {rig.Line(40, 0, inside)})}; });
+        rig.Build(
+            [&](game::GameCantrollor& d) { d.waves = {DirectorRig::Timed(5, {rig.Line(40, 0, inside)})}; });
         const engine::Rect field = rig.director->spawnArea;
         int checked = 0;
         for (int i = 0; i < 60; ++i) {

@@ -105,7 +105,8 @@ TEST(WaveEnd, AfterTheLastWaveTheDirectorStaysIdle) {
     DirectorRig rig;
     rig.SetEnemyLifetime(0.25f);
     rig.Build([&](game::GameCantrollor& d) {
-        d.waves = {DirectorRig::Timed(0.5f, {rig.Line(1)}, "First"), DirectorRig::Timed(0.5f, {rig.Line(1)}, "Second"),
+        d.waves = {DirectorRig::Timed(0.5f, {rig.Line(1)}, "First"),
+                   DirectorRig::Timed(0.5f, {rig.Line(1)}, "Second"),
                    DirectorRig::Timed(0.5f, {rig.Line(1)}, "Third")};
     });
     rig.Step(static_cast<int>(30 / 0.125));
@@ -117,13 +118,16 @@ TEST(WaveEnd, AfterTheLastWaveTheDirectorStaysIdle) {
     EXPECT_EQ(rig.spawns.size(), 3u) << "nothing spawns once the list is done";
     EXPECT_EQ(rig.director->currentWave, 3);
     EXPECT_TRUE(rig.director->waveCleared());
-    EXPECT_FALSE(rig.message->gameObject().activeSelf()) << "without endless mode the label's activation is left alone";
+    EXPECT_FALSE(rig.message->gameObject().activeSelf())
+        << "without endless mode the label's activation is left alone";
     EXPECT_EQ(rig.store().GetInt("stageLevel", -7), -7) << "the stage is saved in endless mode only";
 }
 
 TEST(WaveEnd, ALineOfNoUnitsSpawnsNothingAndTheWaveEndsOnTime) {
     DirectorRig rig;
-    rig.Build([&](game::GameCantrollor& d) { d.waves = {DirectorRig::Timed(1, {rig.Line(0)}), DirectorRig::Timed(5, {})}; });
+    rig.Build([&](game::GameCantrollor& d) {
+        d.waves = {DirectorRig::Timed(1, {rig.Line(0)}), DirectorRig::Timed(5, {})};
+    });
     ASSERT_TRUE(rig.StepUntil([&] { return rig.runs.size() == 1; }, 20));
     const double start = rig.runs[0].time;
     ASSERT_TRUE(rig.StepUntil([&] { return rig.director->currentWave == 1; }, 40));
@@ -187,12 +191,12 @@ TEST_P(BadWaveList, LeavesTheDirectorIdle) {
     EXPECT_NE(warnings[0].find("outside the wave list"), std::string::npos) << warnings[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadWaveList,
-    ::testing::Values(BadListCase{"EmptyList", 0, false, 2, 0, 0}, BadListCase{"EmptyListEndless", 0, true, 2, 0, 0},
-                      BadListCase{"RepeatFromPastTheList", 3, true, 5, 0, 3},
-                      BadListCase{"RepeatFromNegative", 2, true, -1, 0, 2},
-                      BadListCase{"NegativeStoredStage", 3, false, 2, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadWaveList,
+                         ::testing::Values(BadListCase{"EmptyList", 0, false, 2, 0, 0},
+                                           BadListCase{"EmptyListEndless", 0, true, 2, 0, 0},
+                                           BadListCase{"RepeatFromPastTheList", 3, true, 5, 0, 3},
+                                           BadListCase{"RepeatFromNegative", 2, true, -1, 0, 2},
+                                           BadListCase{"NegativeStoredStage", 3, false, 2, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

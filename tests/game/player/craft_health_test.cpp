@@ -30,13 +30,13 @@ TEST_P(ShieldHit, APositiveShieldTakesTheWholeHit) {
     EXPECT_TRUE(rig.object->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShieldHit,
-    ::testing::Values(ShieldCase{3, 10, -7, 100},   // nothing carries over to health
-                      ShieldCase{-7, 4, -7, 96},    // a spent shield passes hits on
-                      ShieldCase{0, 10, 0, 90},     // exactly 0 counts as spent
-                      ShieldCase{10, 2.5f, 7, 100},  // whole numbers: halves away from zero
-                      ShieldCase{10, 2.4f, 8, 100}, ShieldCase{0, 2.5f, 0, 97}));
+INSTANTIATE_TEST_SUITE_P(Cases, ShieldHit,
+                         ::testing::Values(ShieldCase{3, 10, -7, 100},  // nothing carries over to health
+                                           ShieldCase{-7, 4, -7, 96},   // a spent shield passes hits on
+                                           ShieldCase{0, 10, 0, 90},    // exactly 0 counts as spent
+                                           ShieldCase{10, 2.5f, 7,
+                                                      100},  // whole numbers: halves away from zero
+                                           ShieldCase{10, 2.4f, 8, 100}, ShieldCase{0, 2.5f, 0, 97}));
 
 TEST(CraftHealth, ChangeHealthByNameIsRoundedAndPassesTheShield) {
     CraftRig rig;

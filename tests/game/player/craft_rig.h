@@ -14,7 +14,7 @@
 namespace battle_test {
 
 class CraftRig {
-public:
+  public:
     // `before` runs on the store before the scene loads (the craft reads it on creation).
     explicit CraftRig(const std::function<void(engine::Store&)>& before = {}) : game_(MakeGame()) {
         if (before) before(game_->store());
@@ -43,7 +43,7 @@ public:
     game::PlayerStatus* status = nullptr;
     engine::SpriteRenderer* sprite = nullptr;
 
-private:
+  private:
     std::unique_ptr<engine::HeadlessGame> game_;
 };
 

@@ -54,20 +54,21 @@ TEST_P(WeaponStep, StepsWhileBelowTheEndAndMountsAfresh) {
     EXPECT_EQ(game::PlayerCtrol::itemFool, c.itemFool);
     EXPECT_EQ(Mounted(*rig.craft), c.mounted);
     const bool remounted = c.index >= 0;
-    EXPECT_EQ(static_cast<bool>(before), !remounted) << "a valid index is mounted afresh, the old copy removed";
+    EXPECT_EQ(static_cast<bool>(before), !remounted)
+        << "a valid index is mounted afresh, the old copy removed";
     EXPECT_EQ(rig.ChildrenNamed(c.mounted), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WeaponStep,
-    ::testing::Values(StepCase{1, 2, 3, -1, "Gun3"},     // reaching 3 takes the last drop entry out
-                      StepCase{2, 2, 4, 0, "Gun4"},      // passing 3 does not
-                      StepCase{4, 1, 4, 0, "Gun4"},      // at the top: the same weapon again
-                      StepCase{3, 2, 3, 0, "Gun3"},      // 5 is not below 5
-                      StepCase{0, 1.7f, 1, 0, "Gun1"},   // the step is truncated
-                      StepCase{3, 1.5f, 4, 0, "Gun4"},   // 4.5 < 5
-                      StepCase{1, -0.5f, 1, 0, "Gun1"},  // truncated to 0
-                      StepCase{0, -1, -1, 0, "Gun0"}));  // below 0: nothing is mounted
+INSTANTIATE_TEST_SUITE_P(Cases, WeaponStep,
+                         ::testing::Values(StepCase{1, 2, 3, -1,
+                                                    "Gun3"},  // reaching 3 takes the last drop entry out
+                                           StepCase{2, 2, 4, 0, "Gun4"},  // passing 3 does not
+                                           StepCase{4, 1, 4, 0, "Gun4"},  // at the top: the same weapon again
+                                           StepCase{3, 2, 3, 0, "Gun3"},  // 5 is not below 5
+                                           StepCase{0, 1.7f, 1, 0, "Gun1"},   // the step is truncated
+                                           StepCase{3, 1.5f, 4, 0, "Gun4"},   // 4.5 < 5
+                                           StepCase{1, -0.5f, 1, 0, "Gun1"},  // truncated to 0
+                                           StepCase{0, -1, -1, 0, "Gun0"}));  // below 0: nothing is mounted
 
 TEST(MainWeapon, InvalidIndexesLeaveTheMountedWeaponAlone) {
     CraftRig rig;

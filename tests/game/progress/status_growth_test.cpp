@@ -142,7 +142,8 @@ TEST_P(StartHealth, DependsOnTheScenesCurrentHealth) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartHealth,
                          ::testing::Values(StartHealthCase{0, 0, 100, 100}, StartHealthCase{0, 5, 105, 105},
-                                           StartHealthCase{40, 5, 45, 45}, StartHealthCase{200, 5, 205, 105}));
+                                           StartHealthCase{40, 5, 45, 45},
+                                           StartHealthCase{200, 5, 205, 105}));
 
 TEST(LevelUpMarker, ShowsAtTheCraftPlaysTheCueAndGoesAfterThreeSeconds) {
     StatusRig rig;

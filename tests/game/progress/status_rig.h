@@ -15,7 +15,7 @@
 namespace battle_test {
 
 class StatusRig {
-public:
+  public:
     // Scene values of the fixture's aircraft: level 1 of 10, 100 health, speed 0.07, threshold
     // 1.5 x (10 x level). `before` runs on the store before creation, `setup` on the component.
     explicit StatusRig(const std::function<void(engine::Store&)>& before = {},
@@ -69,7 +69,7 @@ public:
     engine::Slider *hpBar = nullptr, *expBar = nullptr;
     engine::GameObject* marker = nullptr;
 
-private:
+  private:
     std::unique_ptr<engine::HeadlessGame> game_;
 };
 

@@ -113,8 +113,8 @@ TEST(StatusLoad, AnUnknownSelectionLoadsNothing) {
 
 TEST(StatusOps, TheRosterLoadAndSaveOperationsAreDescribed) {
     const engine::ClassInfo& info = game::PlayerStatus::Describe();
-    for (const char* op : {"F86Load", "Mig21Load", "HarrierLoad", "Su35Load", "F35ALoad", "F86Save", "TypoonSave",
-                           "F35ASave", "Save", "UpdateExpBar", "UpdateHPBar", "LevelUpOff"})
+    for (const char* op : {"F86Load", "Mig21Load", "HarrierLoad", "Su35Load", "F35ALoad", "F86Save",
+                           "TypoonSave", "F35ASave", "Save", "UpdateExpBar", "UpdateHPBar", "LevelUpOff"})
         EXPECT_NE(info.FindOp(op), nullptr) << op;
 
     // By name, a row's load reads that row whatever is selected.
