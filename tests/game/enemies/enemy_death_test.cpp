@@ -155,6 +155,9 @@ TEST_F(EnemyDeath, KillWhileThePlayerIsInactiveGivesScoreButNoExperience) {
     EnemyControllor* e = StartedEnemy();
     world().FindWithTag("Player")->SetActive(false);
     game_->Step(1);
+    // Back before the kill, but not seen by a frame of the enemy yet: what counts is the latest frame.
+    for (engine::GameObject* o : world().objects())
+        if (o->name() == "Player") o->SetActive(true);
     Hit(e, 3);
     EXPECT_EQ(director_->scores.size(), 1u);
     EXPECT_FLOAT_EQ(status_->status.exp, 0);

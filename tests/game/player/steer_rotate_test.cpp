@@ -160,4 +160,26 @@ TEST(SteerFlight, StepLengthFollowsTheAircraftSpeedPerFrameNotPerSecond) {
     EXPECT_NEAR(f.craft().x, 1.25f, 1e-4f);
 }
 
+TEST(SteerFlight, StepLengthDoesNotDependOnTheFrameTime) {
+    SteerField fast(1.0f / 60);
+    fast.Tap(0, 0);
+    fast.Tap(5, 0);
+    EXPECT_NEAR(fast.craft().x, 1.0f, 1e-4f);
+}
+
+TEST(SteerFlight, MarkerRemovedByOthersStopsTheCraftAndNoneIsPlacedWithoutAPress) {
+    SteerField f;
+    f.Tap(0, 0);
+    f.Tap(-5, 0);
+    ASSERT_EQ(f.Markers(), 1);
+    f.world().Destroy(f.Marker());
+    f.Step();
+    const engine::Vec3 stopped = f.craft();
+    const float heading = f.player->transform().rotationZ();
+    f.Step(6);
+    EXPECT_EQ(f.Markers(), 0);
+    EXPECT_EQ(f.craft(), stopped);
+    EXPECT_FLOAT_EQ(f.player->transform().rotationZ(), heading);
+}
+
 }  // namespace

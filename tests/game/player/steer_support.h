@@ -17,14 +17,14 @@ struct SteerField {
     std::unique_ptr<engine::HeadlessGame> game;
     engine::GameObject* player = nullptr;
 
-    SteerField() {
+    explicit SteerField(float dt = 0.125f) {
         auto dir = [](const char* n) {
             const char* v = std::getenv(n);
             return v ? std::string(v) : std::string();
         };
         engine::HeadlessGame::Options o;
         o.dataRoots = {dir("SORTIE_FIXTURES") + "/steer", dir("SORTIE_DATA")};
-        o.dt = 0.125f;
+        o.dt = dt;
         o.registerClasses = game::RegisterGameClasses;
         game = std::make_unique<engine::HeadlessGame>(std::move(o));
         game->LoadScene("steer_field");
