@@ -92,8 +92,8 @@ const engine::ClassInfo& ScoreSink::Describe() {
 }
 
 // What dying enemies would do: a floating score every frame, a blast every `blastEvery` seconds.
-class Spectacle : public engine::Component {
-    ENGINE_COMPONENT(Spectacle)
+class Carnage : public engine::Component {
+    ENGINE_COMPONENT(Carnage)
 public:
     engine::TemplateRef blast;
     float blastEvery = 0.25f;
@@ -109,8 +109,8 @@ public:
         world().Instantiate(blast, {5, y, 0}, {0, 0, 0});
     }
 };
-const engine::ClassInfo& Spectacle::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<Spectacle>("Spectacle").Build();
+const engine::ClassInfo& Carnage::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<Carnage>("Carnage").Build();
     return info;
 }
 
@@ -118,7 +118,7 @@ void RegisterBenchClasses(engine::World& w) {
     game::RegisterGameClasses(w);
     w.RegisterClass(Sponge::Describe());
     w.RegisterClass(ScoreSink::Describe());
-    w.RegisterClass(Spectacle::Describe());
+    w.RegisterClass(Carnage::Describe());
 }
 
 engine::HeadlessGame::Options BattleOptions() {
@@ -164,8 +164,8 @@ struct Battle {
         engine::TemplateRef blast = Template("effects/blast");
         auto* blastProto = blast.prototype()->GetComponent<game::ExplosionCrl>();
         blastProto->explosionTime = 0.2f;
-        auto* spectacle = w.CreateObject("Spectacle")->AddComponent<Spectacle>();
-        spectacle->blast = blast;
+        auto* carnage = w.CreateObject("Carnage")->AddComponent<Carnage>();
+        carnage->blast = blast;
 
         Body("Player", "Player", "player", {-8, 0, 0}, 0.4f);
         for (int i = 0; i < 24; ++i)
