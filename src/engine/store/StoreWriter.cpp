@@ -10,14 +10,25 @@
 namespace engine {
 namespace {
 
-// Appends `from` to `into` as if `from` happened after it: a clear in `from` drops what came before.
-void Join(StoreBatch& into, StoreBatch& from) {
+// Joins `from` into `into` as if it came after it, keeping one change per key so that a batch never
+// holds more changes than there are keys, however long the writer is held up. `pos` maps an id to
+// the index of its change in `into` (-1: none) and is kept up to date.
+void JoinUnique(StoreBatch& into, const StoreBatch& from, std::vector<int32_t>& pos) {
     if (from.clearFirst) {
+        for (const StoreChange& c : into.changes) pos[c.id] = -1;
         into.changes.clear();
         into.clearFirst = true;
     }
-    into.changes.insert(into.changes.end(), from.changes.begin(), from.changes.end());
-    for (auto& name : from.newNames) into.newNames.push_back(std::move(name));
+    for (const StoreChange& c : from.changes) {
+        if (c.id >= pos.size()) pos.resize(c.id + 1, -1);  // only when keys are new
+        int32_t& at = pos[c.id];
+        if (at >= 0) {
+            into.changes[static_cast<size_t>(at)].value = c.value;
+        } else {
+            at = static_cast<int32_t>(into.changes.size());
+            into.changes.push_back(c);
+        }
+    }
 }
 
 }  // namespace
@@ -36,10 +47,8 @@ StoreWriter::~StoreWriter() {
 void StoreWriter::Submit(StoreBatch& staged) {
     {
         std::lock_guard lock(mutex_);
-        if (queued_.Empty())
-            std::swap(queued_, staged);  // the buffers circulate, so no period allocates anew
-        else
-            Join(queued_, staged);
+        JoinUnique(queued_, staged, queuedPos_);
+        for (auto& name : staged.newNames) queued_.newNames.push_back(std::move(name));
         staged.Reset();
     }
     wake_.notify_one();
@@ -60,26 +69,14 @@ void StoreWriter::TakeQueued() {
     for (auto& name : queued_.newNames) names_.push_back(std::move(name));
     queued_.newNames.clear();
     if (queued_.Empty()) return;
+    for (const StoreChange& c : queued_.changes) queuedPos_[c.id] = -1;
     if (!retry_) {
-        std::swap(work_, queued_);
-        queued_.Reset();
-        return;
-    }
-    // Joining a failed batch: keep one entry per key so that a long failing stretch stays small.
-    if (queued_.clearFirst) {
-        work_.changes.clear();
-        work_.clearFirst = true;
-    }
-    posById_.assign(names_.size(), -1);
-    for (size_t n = 0; n < work_.changes.size(); ++n) posById_[work_.changes[n].id] = static_cast<int32_t>(n);
-    for (const StoreChange& c : queued_.changes) {
-        int32_t& pos = posById_[c.id];
-        if (pos >= 0) {
-            work_.changes[static_cast<size_t>(pos)].value = c.value;
-        } else {
-            pos = static_cast<int32_t>(work_.changes.size());
-            work_.changes.push_back(c);
-        }
+        std::swap(work_, queued_);  // work_ was emptied by its commit; the buffers trade places
+    } else {
+        posById_.assign(names_.size(), -1);
+        for (size_t n = 0; n < work_.changes.size(); ++n)
+            posById_[work_.changes[n].id] = static_cast<int32_t>(n);
+        JoinUnique(work_, queued_, posById_);
     }
     queued_.Reset();
 }

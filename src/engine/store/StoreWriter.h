@@ -25,8 +25,8 @@ class StoreWriter {
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Gives `staged` to the writer (joined to a batch the writer has not yet taken) and leaves it
-    // empty, with buffers that have room for the next period.
+    // Gives `staged` to the writer (joined to a batch the writer has not yet taken, one change per
+    // key) and leaves it empty, its buffers kept for the next period.
     void Submit(StoreBatch& staged);
     // Commits everything submitted, ends the thread and closes the database. Safe to call twice.
     void Finish();
@@ -41,15 +41,16 @@ class StoreWriter {
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    StoreBatch queued_;  // guarded by mutex_
-    bool stop_ = false;  // guarded by mutex_
+    StoreBatch queued_;               // guarded by mutex_
+    std::vector<int32_t> queuedPos_;  // guarded by mutex_: id -> index in queued_.changes, or -1
+    bool stop_ = false;               // guarded by mutex_
 
     // The writer thread's own.
     std::unique_ptr<StoreDatabase> db_;
     std::vector<std::string> names_;
     StoreBatch work_;               // being committed, or kept after a failed commit
     bool retry_ = false;            // work_ failed and waits for the next try
-    std::vector<int32_t> posById_;  // id -> index in work_.changes while joining a retry
+    std::vector<int32_t> posById_;  // id -> index in work_.changes while joining into a retry
 
     std::atomic<uint64_t> commits_{0};
     std::atomic<uint64_t> failures_{0};
