@@ -5,10 +5,7 @@
 
 namespace engine {
 
-void* ResolveSlot(SlotId id) {
-    World* w = World::Current();
-    return w ? w->slots().Resolve(id) : nullptr;
-}
+void* ResolveSlot(SlotId id) { return World::slots().Resolve(id); }
 
 SlotId SlotOf(const Component* c) { return c ? c->slot() : SlotId{}; }
 

@@ -45,6 +45,11 @@ World::~World() {
 
 World* World::Current() { return g_current; }
 
+SlotTable& World::slots() {
+    static SlotTable table;  // part of the engine's one context
+    return table;
+}
+
 void World::RegisterClass(const ClassInfo& info) { classes_[std::string(info.name())] = &info; }
 
 const ClassInfo* World::FindClass(std::string_view name) const {
@@ -215,7 +220,7 @@ std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPro
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
         c->object_ = raw;
-        c->slot_ = slots_.Acquire(c.get());
+        c->slot_ = slots().Acquire(c.get());
         c->hooks_ = pc->hooks_;
         raw->componentPtrs_.push_back(c.get());
         raw->components_.push_back(std::move(c));
@@ -255,7 +260,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& prototypeRoot, bo
 
 void World::CopyTree(const GameObject& proto, GameObject& copy) {
     // A pooled copy gets fresh identities and the prototype's current data.
-    copy.slot_ = slots_.Acquire(&copy);
+    copy.slot_ = slots().Acquire(&copy);
     copy.name_ = proto.name_;
     copy.tag_ = proto.tag_;
     copy.layer_ = proto.layer_;
@@ -267,7 +272,7 @@ void World::CopyTree(const GameObject& proto, GameObject& copy) {
         Component* c = copy.componentPtrs_[i];
         const Component* pc = proto.componentPtrs_[i];
         pc->Class().Copy(*c, *pc);
-        c->slot_ = slots_.Acquire(c);
+        c->slot_ = slots().Acquire(c);
         c->awake_ = c->started_ = c->removed_ = false;
     }
     const auto& pc = proto.transform_.children();
@@ -420,7 +425,7 @@ void World::RunScheduled() {
     });
     for (uint32_t i : scheduledDue_) {
         if (scheduled_[i].cancelled) continue;
-        auto* c = static_cast<Component*>(slots_.Resolve(scheduled_[i].component));
+        auto* c = static_cast<Component*>(slots().Resolve(scheduled_[i].component));
         if (!c || c->removed_) {
             scheduled_[i].cancelled = true;
             continue;
@@ -459,9 +464,9 @@ void World::MarkRemoved(GameObject& o) {
         routines_.StopAll(*c);
         if (c->awake_) c->OnDestroy();
         c->removed_ = true;
-        slots_.Release(c->slot_);
+        slots().Release(c->slot_);
     }
-    slots_.Release(o.slot_);
+    slots().Release(o.slot_);
     listsDirty_ = true;
 }
 
@@ -519,7 +524,7 @@ void World::ApplyRemovals() {
         for (size_t i = 0; i < timedRemovals_.size(); ++i) {
             TimedRemoval r = timedRemovals_[i];
             if (r.due <= time_ + kTimeEpsilon) {
-                if (auto* o = static_cast<GameObject*>(slots_.Resolve(r.object))) Destroy(o, 0);
+                if (auto* o = static_cast<GameObject*>(slots().Resolve(r.object))) Destroy(o, 0);
             } else {
                 timedRemovals_[w++] = r;
             }

@@ -175,8 +175,10 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Handle table (GameObjects and Components own slots in it).
-    SlotTable& slots() { return slots_; }
+    // Handle table (GameObjects and Components own slots in it). One table for the whole process,
+    // so a handle kept from an earlier world (a static singleton field) never resolves to something
+    // of a later one.
+    static SlotTable& slots();
 
     // A hash of the live state (active objects' names and transforms, time, random state), for
     // replay verification; callers mix in what else they hold (the store).
@@ -225,7 +227,6 @@ private:
     void IndexTag(GameObject& o);
     void DoLoadScene(const std::string& name);
 
-    SlotTable slots_;
     float dt_ = 1.0f / 60.0f;
     double time_ = 0;
     uint64_t frame_ = 0;
