@@ -18,7 +18,7 @@ std::string RankBoard::RowText(int32_t place, const RankEntry& run) {
     std::string out;
     engine::AssignConcat(
         out, {engine::NumberText(place + 1).view(), ".  ", engine::NumberText(run.score).view(), "  ",
-              row ? row->aircraft : std::string_view("?"), "  ", date});
+              row ? row->aircraft : std::string_view("?"), run.date > 0 ? "  " : "", date});
     return out;
 }
 

@@ -53,7 +53,8 @@ TEST(UiBinding, AClickCallsEveryBoundOperationOnEveryComponentThatHasItThenCodeL
     play->AddListener([&] { g.calls.push_back("listener"); });
     EXPECT_TRUE(g.game.ClickPath("Canvas/Play"));
     // Both Recorders on Target get the bound whole number; a quoted argument stays text.
-    EXPECT_EQ(g.calls, (std::vector<std::string>{"a.Hit(7)", "b.Hit(7)", "o.Say(12)", "o.Ping()", "listener"}));
+    EXPECT_EQ(g.calls,
+              (std::vector<std::string>{"a.Hit(7)", "b.Hit(7)", "o.Say(12)", "o.Ping()", "listener"}));
 }
 
 TEST(UiBinding, ANonInteractableOrInactiveButtonDoesNothing) {
@@ -124,8 +125,8 @@ TEST(Toggle, EveryChangeRunsTheHandlersAndAGroupSwitchesTheOthersOffFirst) {
     EXPECT_TRUE(g.game.world().FindByPath("B/Check")->activeSelf());
 
     g.calls.clear();
-    b->Click();         // in a group a click never switches the chosen one off
-    b->SetIsOn(true);   // no change, no handler
+    b->Click();        // in a group a click never switches the chosen one off
+    b->SetIsOn(true);  // no change, no handler
     EXPECT_TRUE(b->isOn);
     EXPECT_TRUE(g.calls.empty());
 
@@ -160,9 +161,10 @@ class UiBindingErrors : public ::testing::TestWithParam<BadBinding> {};
 TEST_P(UiBindingErrors, AreLoadErrorsNamingFileLineColumnAndField) {
     const BadBinding& c = GetParam();
     UiGame g;
-    const std::string yaml = std::string("objects:\n  - name: Target\n    components: [{type: Recorder}]\n"
-                                         "  - name: Play\n    components:\n      - type: Button\n"
-                                         "        fields:\n          onClick:\n            - ") +
+    const std::string yaml = std::string(
+                                 "objects:\n  - name: Target\n    components: [{type: Recorder}]\n"
+                                 "  - name: Play\n    components:\n      - type: Button\n"
+                                 "        fields:\n          onClick:\n            - ") +
                              c.binding + "\n";
     g.dir.Scene("ui", yaml);
     try {
@@ -178,13 +180,15 @@ TEST_P(UiBindingErrors, AreLoadErrorsNamingFileLineColumnAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiBindingErrors,
     ::testing::Values(
-        BadBinding{"UnknownOperation", "{target: Target, operation: Hti, arg: 1}", 9, 43,
-                   "Button.onClick[0].operation: no operation \"Hti\" on \"Target\" (its components: Recorder)"},
+        BadBinding{
+            "UnknownOperation", "{target: Target, operation: Hti, arg: 1}", 9, 43,
+            "Button.onClick[0].operation: no operation \"Hti\" on \"Target\" (its components: Recorder)"},
         BadBinding{"TextForAWholeNumber", "{target: Target, operation: Hit, arg: seven}", 9, 53,
                    "Button.onClick[0].arg: \"Hit\" takes a whole number; the bound argument does not fit"},
         BadBinding{"NoTextForAText", "{target: Target, operation: Say}", 9, 43,
                    "Button.onClick[0].arg: \"Say\" takes a text; the binding gives none"},
-        BadBinding{"NoTarget", "{operation: Ping}", 9, 15, "Button.onClick[0]: a binding needs a target object path"},
+        BadBinding{"NoTarget", "{operation: Ping}", 9, 15,
+                   "Button.onClick[0]: a binding needs a target object path"},
         BadBinding{"MissingTarget", "{target: Nobody, operation: Ping}", 9, 24,
                    "Button.onClick[0].target: no object \"Nobody\""},
         BadBinding{"UnknownKey", "{target: Target, operation: Ping, args: 1}", 9, 49,

@@ -69,7 +69,8 @@ TEST(Scrollbar, TheValueMovesTheContentFromItsDataPosition) {
     struct Case {
         float set, value, y;
     };
-    for (Case c : {Case{1, 1, -20}, Case{0, 0, 380}, Case{0.25f, 0.25f, 280}, Case{1.5f, 1, -20}, Case{-1, 0, 380}}) {
+    for (Case c :
+         {Case{1, 1, -20}, Case{0, 0, 380}, Case{0.25f, 0.25f, 280}, Case{1.5f, 1, -20}, Case{-1, 0, 380}}) {
         bar->SetValue(c.set);
         EXPECT_EQ(bar->value(), c.value) << c.set;
         EXPECT_EQ(list->anchoredPosition, (engine::Vec2{10, c.y})) << c.set;
@@ -155,13 +156,15 @@ TEST(Text, AlignmentIsReadByNameAndAnythingElseIsALoadError) {
     UiGame g;
     g.Load("objects:\n  - name: L\n    components: [{type: Text, fields: {alignment: right, text: hi}}]\n");
     EXPECT_EQ(g.Get<engine::Text>("L")->alignment, engine::TextAlign::MiddleRight);
-    g.dir.Scene("bad", "objects:\n  - name: L\n    components: [{type: Text, fields: {alignment: middle}}]\n");
+    g.dir.Scene("bad",
+                "objects:\n  - name: L\n    components: [{type: Text, fields: {alignment: middle}}]\n");
     try {
         g.game.LoadScene("bad");
         FAIL() << "loaded";
     } catch (const engine::DataError& e) {
-        EXPECT_EQ(e.what(), g.dir.root() + "/scenes/bad.yaml:3:51: Text.alignment: expected left, center, right or "
-                                           "upperLeft … lowerRight, found \"middle\"");
+        EXPECT_EQ(e.what(), g.dir.root() +
+                                "/scenes/bad.yaml:3:51: Text.alignment: expected left, center, right or "
+                                "upperLeft … lowerRight, found \"middle\"");
     }
 }
 
