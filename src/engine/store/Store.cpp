@@ -109,7 +109,9 @@ void Store::ResetMemory() {
 }
 
 void Store::Tick(double realSeconds) {
-    if (!writer_ || (!clearPending_ && dirty_.empty())) return;
+    if (!writer_) return;
+    writer_->DeliverMessages();
+    if (!clearPending_ && dirty_.empty()) return;
     // A clock that went backwards counts as a full second having passed.
     if (handedOffOnce_ && realSeconds >= lastHandOff_ && realSeconds - lastHandOff_ < 1.0) return;
     HandOff();
@@ -118,6 +120,8 @@ void Store::Tick(double realSeconds) {
 }
 
 void Store::CommitSoon() {
+    if (!writer_) return;
+    writer_->DeliverMessages();
     HandOff();
 }
 
@@ -141,6 +145,7 @@ void Store::Close() {
     if (!writer_) return;
     HandOff();
     writer_->Finish();
+    writer_->DeliverMessages();
     closedCommits_ += writer_->Commits();
     closedFailures_ += writer_->Failures();
     writer_.reset();

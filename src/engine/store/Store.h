@@ -7,6 +7,9 @@
 // and Close), which commits each hand-off as one SQLite transaction. A crash therefore loses at most
 // the changes not yet handed off and never leaves part of a hand-off on disk.
 //
+// Everything here is called on the frame thread. Messages from the writer thread (a commit that
+// failed, and its recovery) reach engine::Log on the frame thread, from Tick, CommitSoon or Close.
+//
 // Type rule: a key holds the type of its last write. Reading it as the other type yields the
 // caller's default (the key is not converted and stays as it is).
 //

@@ -81,18 +81,35 @@ void StoreWriter::TakeQueued() {
     queued_.Reset();
 }
 
+void StoreWriter::Report(LogLevel level, std::string text) {
+    std::lock_guard lock(messagesMutex_);
+    messages_.emplace_back(level, std::move(text));
+    hasMessages_.store(true, std::memory_order_release);
+}
+
+void StoreWriter::DeliverMessages() {
+    if (!hasMessages_.load(std::memory_order_acquire)) return;
+    std::vector<std::pair<LogLevel, std::string>> taken;
+    {
+        std::lock_guard lock(messagesMutex_);
+        taken.swap(messages_);
+        hasMessages_.store(false, std::memory_order_relaxed);
+    }
+    for (const auto& [level, text] : taken) Log::Write(level, text);
+}
+
 bool StoreWriter::CommitWork() {
     std::string error;
     if (db_->Apply(work_, names_, &error)) {
-        if (retry_) Log::Info("the saved progress at " + db_->Path() + " is being saved again");
+        if (retry_) Report(LogLevel::Info, "the saved progress at " + db_->Path() + " is being saved again");
         retry_ = false;
         work_.Reset();
         commits_.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
     if (!retry_)
-        Log::Error("the saved progress at " + db_->Path() + " could not be saved (" + error +
-                   "); trying again with the next changes");
+        Report(LogLevel::Error, "the saved progress at " + db_->Path() + " could not be saved (" + error +
+                                    "); trying again with the next changes");
     retry_ = true;
     failures_.fetch_add(1, std::memory_order_relaxed);
     return false;
@@ -114,8 +131,8 @@ void StoreWriter::Run() {
         lock.lock();
         if (stopping && queued_.Empty()) {
             if (!ok)
-                Log::Error("the last changes to the saved progress at " + db_->Path() +
-                           " could not be saved and are lost");
+                Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
+                                            " could not be saved and are lost");
             break;
         }
     }

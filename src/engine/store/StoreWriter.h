@@ -10,7 +10,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreDatabase.h"
@@ -30,13 +33,18 @@ class StoreWriter {
     void Submit(StoreBatch& staged);
     // Commits everything submitted, ends the thread and closes the database. Safe to call twice.
     void Finish();
+    // Writes to engine::Log what the writer thread had to say (a failed commit, a recovery). The
+    // log's sink belongs to the frame thread (the headless trace records it), so the writer leaves
+    // its messages here; call on the frame thread, cheap when there are none.
+    void DeliverMessages();
 
     uint64_t Commits() const { return commits_.load(std::memory_order_relaxed); }
     uint64_t Failures() const { return failures_.load(std::memory_order_relaxed); }
 
   private:
     void Run();
-    void TakeQueued();  // with mutex_ held
+    void Report(LogLevel level, std::string text);  // writer thread
+    void TakeQueued();                              // with mutex_ held
     bool CommitWork();
 
     std::mutex mutex_;
@@ -51,6 +59,10 @@ class StoreWriter {
     StoreBatch work_;               // being committed, or kept after a failed commit
     bool retry_ = false;            // work_ failed and waits for the next try
     std::vector<int32_t> posById_;  // id -> index in work_.changes while joining into a retry
+
+    std::mutex messagesMutex_;
+    std::vector<std::pair<LogLevel, std::string>> messages_;  // guarded by messagesMutex_
+    std::atomic<bool> hasMessages_{false};
 
     std::atomic<uint64_t> commits_{0};
     std::atomic<uint64_t> failures_{0};

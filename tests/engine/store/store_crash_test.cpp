@@ -136,7 +136,10 @@ TEST(StoreCrash, StoreHeldByAnotherProcessIsReportedInUse) {
 int WriteThroughAFullDisk(const std::string& path) {
     signal(SIGXFSZ, SIG_IGN);
     int errors = 0;
+    int offThread = 0;  // the log's sink belongs to the frame thread
+    const auto frameThread = std::this_thread::get_id();
     engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+        if (std::this_thread::get_id() != frameThread) ++offThread;
         if (level == engine::LogLevel::Error && text.find(path) != std::string_view::npos) ++errors;
     });
     Store store;
@@ -169,7 +172,8 @@ int WriteThroughAFullDisk(const std::string& path) {
     if (!waitFor([&] { return store.Stats().commits == 2; })) return 14;
     store.Close();
     if (store.Stats().failedCommits != 2) return 15;
-    return errors == 1 ? 0 : 16;  // one error for the whole failing stretch
+    if (offThread != 0) return 16;
+    return errors == 1 ? 0 : 17;  // one error for the whole failing stretch
 }
 
 TEST(StoreCrash, FailedCommitsAreReportedAndRetriedWithLaterChanges) {
