@@ -23,39 +23,41 @@ float DirectionDegrees(engine::Vec3 from, engine::Vec3 to) {
 
 const engine::ClassInfo& EnemyControllor::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<EnemyControllor>("EnemyControllor")
-        .Field<&EnemyControllor::targetTag>("targetTag")
-        .Field<&EnemyControllor::lookAtTarget>("lookAtTarget")
-        .Field<&EnemyControllor::chaseTarget>("chaseTarget")
-        .Field<&EnemyControllor::chaseRange>("chaseRange")
-        .Field<&EnemyControllor::randomWaypoint>("randomWaypoint")
-        .Field<&EnemyControllor::waypointTime>("waypointTime")
-        .Field<&EnemyControllor::waypointArea>("waypointArea")
-        .Field<&EnemyControllor::speed>("speed")
-        .Field<&EnemyControllor::health>("health")
-        .Field<&EnemyControllor::shield>("shield")
-        .Field<&EnemyControllor::removeDeadTime>("removeDeadTime")
-        .Field<&EnemyControllor::meleeDamage>("meleeDamage")
-        .Field<&EnemyControllor::oneHitMelee>("oneHitMelee")
-        .Field<&EnemyControllor::weapon>("weapon")
-        .Field<&EnemyControllor::itemDrops>("itemDrops")
-        .Field<&EnemyControllor::itemWeaponDrops>("itemWeaponDrops")
-        .Field<&EnemyControllor::score>("score")
-        .Field<&EnemyControllor::count>("count")
-        .Field<&EnemyControllor::expGive>("expGive")
-        .Field<&EnemyControllor::crashExplore>("crashExplore")
-        .Field<&EnemyControllor::damageColor>("damageColor")
-        .Field<&EnemyControllor::defultColor>("defultColor")
-        .Op<&EnemyControllor::DamageShield>("DamageShield")
-        .Op<&EnemyControllor::ChangeHealth>("ChangeHealth")
-        .Op<&EnemyControllor::GetDamageColor>("GetDamageColor")
-        .Op<&EnemyControllor::DropItems>("DropItems")
-        .Op<&EnemyControllor::DropItemsWeapon>("DropItemsWeapon")
-        .Op<&EnemyControllor::WaitASec>("WaitASec")
-        .Build();
+                                              .Field<&EnemyControllor::targetTag>("targetTag")
+                                              .Field<&EnemyControllor::lookAtTarget>("lookAtTarget")
+                                              .Field<&EnemyControllor::chaseTarget>("chaseTarget")
+                                              .Field<&EnemyControllor::chaseRange>("chaseRange")
+                                              .Field<&EnemyControllor::randomWaypoint>("randomWaypoint")
+                                              .Field<&EnemyControllor::waypointTime>("waypointTime")
+                                              .Field<&EnemyControllor::waypointArea>("waypointArea")
+                                              .Field<&EnemyControllor::speed>("speed")
+                                              .Field<&EnemyControllor::health>("health")
+                                              .Field<&EnemyControllor::shield>("shield")
+                                              .Field<&EnemyControllor::removeDeadTime>("removeDeadTime")
+                                              .Field<&EnemyControllor::meleeDamage>("meleeDamage")
+                                              .Field<&EnemyControllor::oneHitMelee>("oneHitMelee")
+                                              .Field<&EnemyControllor::weapon>("weapon")
+                                              .Field<&EnemyControllor::itemDrops>("itemDrops")
+                                              .Field<&EnemyControllor::itemWeaponDrops>("itemWeaponDrops")
+                                              .Field<&EnemyControllor::score>("score")
+                                              .Field<&EnemyControllor::count>("count")
+                                              .Field<&EnemyControllor::expGive>("expGive")
+                                              .Field<&EnemyControllor::crashExplore>("crashExplore")
+                                              .Field<&EnemyControllor::damageColor>("damageColor")
+                                              .Field<&EnemyControllor::defultColor>("defultColor")
+                                              .Op<&EnemyControllor::DamageShield>("DamageShield")
+                                              .Op<&EnemyControllor::ChangeHealth>("ChangeHealth")
+                                              .Op<&EnemyControllor::GetDamageColor>("GetDamageColor")
+                                              .Op<&EnemyControllor::DropItems>("DropItems")
+                                              .Op<&EnemyControllor::DropItemsWeapon>("DropItemsWeapon")
+                                              .Op<&EnemyControllor::WaitASec>("WaitASec")
+                                              .Build();
     return info;
 }
 
-void EnemyControllor::Awake() { sprite_ = gameObject().GetComponent<engine::SpriteRenderer>(); }
+void EnemyControllor::Awake() {
+    sprite_ = gameObject().GetComponent<engine::SpriteRenderer>();
+}
 
 void EnemyControllor::Start() {
     targetTagId_ = engine::Names::Intern(targetTag);
@@ -114,8 +116,10 @@ void EnemyControllor::Update() {
         bool steering = true;
         if (chaseTarget) {
             if (!isChasing) {
-                if (distance < chaseRange.x) isChasing = true;
-                else steering = false;  // outside the band: no move, no new heading this frame
+                if (distance < chaseRange.x)
+                    isChasing = true;
+                else
+                    steering = false;  // outside the band: no move, no new heading this frame
             }
             if (steering) {
                 if (distance > chaseRange.y) isChasing = false;
@@ -176,7 +180,8 @@ engine::Routine EnemyControllor::ChangeHealth(float changeValue) {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound();
     engine::Transform& self = transform();
     if (crashExplore) {
-        if (engine::GameObject* blast = world().Instantiate(crashExplore, self.position(), self.eulerAngles()))
+        if (engine::GameObject* blast =
+                world().Instantiate(crashExplore, self.position(), self.eulerAngles()))
             world().Destroy(blast, 1);
     }
     if (!itemDrops.empty()) DropItems(static_cast<int32_t>(itemDrops.size()) + PlayerCtrol::itemFool);
@@ -194,7 +199,8 @@ void EnemyControllor::ReportKill() {
     if (!director || score == 0) return;
     world().SendMessage(director, kAddScore, engine::Arg(score));
     world().SendMessage(director, kAddCount, engine::Arg(count));
-    if (ScoreTextCtrl* text = ScoreTextCtrl::instance.get()) text->ScoreTextPosition(score, transform().position());
+    if (ScoreTextCtrl* text = ScoreTextCtrl::instance.get())
+        text->ScoreTextPosition(score, transform().position());
     if (!playerIn) return;  // kills made while the player's aircraft is inactive give no experience
     if (engine::GameObject* player = world().FindWithTag(kPlayer)) {
         if (PlayerStatus* status = player->GetComponent<PlayerStatus>())
@@ -207,7 +213,9 @@ engine::Routine EnemyControllor::GetDamageColor(float time) {
     if (engine::SpriteRenderer* sprite = sprite_.get()) sprite->color = defultColor;
 }
 
-engine::Routine EnemyControllor::WaitASec(float time) { co_await engine::WaitSeconds{time}; }
+engine::Routine EnemyControllor::WaitASec(float time) {
+    co_await engine::WaitSeconds{time};
+}
 
 void EnemyControllor::DropItems(int32_t itemCount) {
     const int32_t index = itemCount == 0 ? 0 : world().random().Range(0, itemCount);
@@ -219,8 +227,8 @@ void EnemyControllor::DropItems(int32_t itemCount) {
 void EnemyControllor::DropItemsWeapon(int32_t itemCount) {
     const int32_t index = itemCount == 0 ? 0 : world().random().Range(0, itemCount);
     if (index < 0 || index >= static_cast<int32_t>(itemWeaponDrops.size())) return;
-    world().Instantiate(itemWeaponDrops[static_cast<size_t>(index)].itemWeaponTemplate, transform().position(),
-                        engine::Vec3{});
+    world().Instantiate(itemWeaponDrops[static_cast<size_t>(index)].itemWeaponTemplate,
+                        transform().position(), engine::Vec3{});
 }
 
 }  // namespace game

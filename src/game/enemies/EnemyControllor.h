@@ -28,39 +28,39 @@ namespace game {
 
 class EnemyControllor : public engine::Component {
     ENGINE_COMPONENT(EnemyControllor)
-public:
+  public:
     // ---- template data ----
     std::string targetTag = "Player";
-    bool lookAtTarget = false;                    // initial heading from the target; heading added to the tilt
-    bool chaseTarget = true;                      // steer toward the destination inside the chase band
-    engine::Vec2 chaseRange{100, 100};            // x: chasing starts below; y: chasing stops above
-    bool randomWaypoint = false;                  // head for random points in waypointArea
-    float waypointTime = 3;                       // seconds between waypoints
-    engine::Rect waypointArea{-8, -4, 8, 4};      // width and height are sizes (x .. x + width)
-    float speed = 3;                              // world units per second
+    bool lookAtTarget = false;                // initial heading from the target; heading added to the tilt
+    bool chaseTarget = true;                  // steer toward the destination inside the chase band
+    engine::Vec2 chaseRange{100, 100};        // x: chasing starts below; y: chasing stops above
+    bool randomWaypoint = false;              // head for random points in waypointArea
+    float waypointTime = 3;                   // seconds between waypoints
+    engine::Rect waypointArea{-8, -4, 8, 4};  // width and height are sizes (x .. x + width)
+    float speed = 3;                          // world units per second
     float health = 0;
-    float shield = 10;                            // absorbs whole hits while above 0; never recharges
-    float removeDeadTime = 0;                     // seconds between death and removal
-    float meleeDamage = 1;                        // dealt on contact (twice by a ramming enemy)
-    bool oneHitMelee = false;                     // destroys itself on contact
-    engine::TemplateRef weapon;                   // mounted as a child at start
+    float shield = 10;           // absorbs whole hits while above 0; never recharges
+    float removeDeadTime = 0;    // seconds between death and removal
+    float meleeDamage = 1;       // dealt on contact (twice by a ramming enemy)
+    bool oneHitMelee = false;    // destroys itself on contact
+    engine::TemplateRef weapon;  // mounted as a child at start
     std::vector<KORVATH::ItemDrop> itemDrops;
     std::vector<KORVATH::ItemWeapon> itemWeaponDrops;
-    int32_t score = 10;                           // 0 also withholds count, floating score, experience
+    int32_t score = 10;  // 0 also withholds count, floating score, experience
     int32_t count = 1;
     int32_t expGive = 0;
-    engine::TemplateRef crashExplore;             // shown for 1 s at removal
-    engine::Color damageColor{0, 0, 0, 0};        // sprite colour during the 0.1 s hit flash
-    engine::Color defultColor{0, 0, 0, 0};        // sprite colour after the flash
+    engine::TemplateRef crashExplore;       // shown for 1 s at removal
+    engine::Color damageColor{0, 0, 0, 0};  // sprite colour during the 0.1 s hit flash
+    engine::Color defultColor{0, 0, 0, 0};  // sprite colour after the flash
 
     // ---- run state (read by tests and other components) ----
-    engine::ObjectRef enemyTarget;                // the target found at start; empty once it is removed
+    engine::ObjectRef enemyTarget;  // the target found at start; empty once it is removed
     bool isChasing = false;
     float waypointTimeCount = 0;
-    engine::Vec3 currentWaypoint{};               // z stays 0
-    float rotationTarget = 0;                     // heading of travel, degrees, 0 = +x, counter-clockwise
-    float healthMax = 0;                          // `health` at start
-    bool isDead = false;                          // set once, by the hit that first takes health to 0
+    engine::Vec3 currentWaypoint{};  // z stays 0
+    float rotationTarget = 0;        // heading of travel, degrees, 0 = +x, counter-clockwise
+    float healthMax = 0;             // `health` at start
+    bool isDead = false;             // set once, by the hit that first takes health to 0
 
     void Awake() override;
     void Start() override;
@@ -74,7 +74,7 @@ public:
     void DropItemsWeapon(int32_t itemCount);
     engine::Routine WaitASec(float time);
 
-private:
+  private:
     void ChooseWaypoint();
     void ReportKill();  // score, count, floating score and experience, given at the moment of death
 

@@ -7,15 +7,17 @@ namespace game {
 
 const engine::ClassInfo& ItemFlightCtrl::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<ItemFlightCtrl>("ItemFlightCtrl")
-        .Field<&ItemFlightCtrl::speed>("speed")
-        .Field<&ItemFlightCtrl::dropTimeCount>("dropTimeCount")
-        .Field<&ItemFlightCtrl::itemDrops>("itemDrops")
-        .Field<&ItemFlightCtrl::itemDropOn>("itemDropOn")
-        .Build();
+                                              .Field<&ItemFlightCtrl::speed>("speed")
+                                              .Field<&ItemFlightCtrl::dropTimeCount>("dropTimeCount")
+                                              .Field<&ItemFlightCtrl::itemDrops>("itemDrops")
+                                              .Field<&ItemFlightCtrl::itemDropOn>("itemDropOn")
+                                              .Build();
     return info;
 }
 
-void ItemFlightCtrl::Start() { itemDropOn = false; }
+void ItemFlightCtrl::Start() {
+    itemDropOn = false;
+}
 
 void ItemFlightCtrl::Update() {
     engine::Transform& self = transform();

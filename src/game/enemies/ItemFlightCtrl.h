@@ -12,16 +12,16 @@ namespace game {
 
 class ItemFlightCtrl : public engine::Component {
     ENGINE_COMPONENT(ItemFlightCtrl)
-public:
-    float speed = 0.5f;                      // world units per second
-    float dropTimeCount = 0;                 // seconds after appearing at which the item drops
+  public:
+    float speed = 0.5f;       // world units per second
+    float dropTimeCount = 0;  // seconds after appearing at which the item drops
     std::vector<KORVATH::ItemDrop> itemDrops;
-    bool itemDropOn = false;                 // set once the drop moment has passed
+    bool itemDropOn = false;  // set once the drop moment has passed
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     // Seconds since the carrier appeared; after the drop, seconds since the drop.
     float dropTime = 0;
 };

@@ -10,22 +10,24 @@ namespace game {
 
 const engine::ClassInfo& Item::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<Item>("Item")
-        .Field<&Item::targetTag>("targetTag")
-        .Field<&Item::itemFunction>("itemFunction")
-        .Field<&Item::spawnObject>("spawnObject")
-        .Field<&Item::removeAfter>("removeAfter")
-        .Field<&Item::score>("score")
-        .Field<&Item::pickupRange>("pickupRange")
-        .Field<&Item::pickedUp>("pickedUp")
-        .Field<&Item::time>("time")
-        .Op<&Item::RemoveItem>("RemoveItem")
-        .Op<&Item::WaitASec>("WaitASec")
-        .Op<&Item::DisableItem>("DisableItem")
-        .Build();
+                                              .Field<&Item::targetTag>("targetTag")
+                                              .Field<&Item::itemFunction>("itemFunction")
+                                              .Field<&Item::spawnObject>("spawnObject")
+                                              .Field<&Item::removeAfter>("removeAfter")
+                                              .Field<&Item::score>("score")
+                                              .Field<&Item::pickupRange>("pickupRange")
+                                              .Field<&Item::pickedUp>("pickedUp")
+                                              .Field<&Item::time>("time")
+                                              .Op<&Item::RemoveItem>("RemoveItem")
+                                              .Op<&Item::WaitASec>("WaitASec")
+                                              .Op<&Item::DisableItem>("DisableItem")
+                                              .Build();
     return info;
 }
 
-void Item::Start() { targetTagId_ = engine::Names::Intern(targetTag); }
+void Item::Start() {
+    targetTagId_ = engine::Names::Intern(targetTag);
+}
 
 void Item::Update() {
     engine::GameObject* picker = world().FindWithTag(targetTagId_);

@@ -29,15 +29,15 @@ namespace game {
 
 class Item : public engine::Component {
     ENGINE_COMPONENT(Item)
-public:
-    std::string targetTag = "Player";              // who can pick it up; read when the item starts
+  public:
+    std::string targetTag = "Player";                 // who can pick it up; read when the item starts
     std::vector<KORVATH::ItemFunction> itemFunction;  // effects, started in list order
-    engine::TemplateRef spawnObject;               // spawned at the picker at pick-up (may be unset)
-    float removeAfter = 8;                         // lifetime countdown, seconds; runs on after pick-up
-    int32_t score = 100;                           // sent as AddScore at pick-up; 0 sends none
-    float pickupRange = 0.5f;                      // world units, compared strictly
+    engine::TemplateRef spawnObject;                  // spawned at the picker at pick-up (may be unset)
+    float removeAfter = 8;                            // lifetime countdown, seconds; runs on after pick-up
+    int32_t score = 100;                              // sent as AddScore at pick-up; 0 sends none
+    float pickupRange = 0.5f;                         // world units, compared strictly
     bool pickedUp = false;
-    int32_t time = 0;                              // seconds of the removal routine's wait
+    int32_t time = 0;  // seconds of the removal routine's wait
 
     void Start() override;
     void Update() override;
@@ -49,7 +49,7 @@ public:
     engine::Routine ExecuteFunction(int32_t functionIndex, float functionDelay);
     void DisableItem();  // switches the contact shape off
 
-private:
+  private:
     engine::Routine RemoveItem();
     engine::Routine WaitASec(float seconds);  // waits, then removes the item
 

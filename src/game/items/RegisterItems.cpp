@@ -4,6 +4,8 @@
 namespace game {
 
 // Every component class of this subsystem, for the loader, messages and copies.
-void RegisterItems(engine::World& world) { world.RegisterClass(Item::Describe()); }
+void RegisterItems(engine::World& world) {
+    world.RegisterClass(Item::Describe());
+}
 
 }  // namespace game

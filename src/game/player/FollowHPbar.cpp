@@ -6,9 +6,8 @@
 namespace game {
 
 const engine::ClassInfo& FollowHPbar::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<FollowHPbar>("FollowHPbar")
-        .Field<&FollowHPbar::offset>("offset")
-        .Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<FollowHPbar>("FollowHPbar").Field<&FollowHPbar::offset>("offset").Build();
     return info;
 }
 

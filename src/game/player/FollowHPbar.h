@@ -11,12 +11,12 @@ namespace game {
 
 class FollowHPbar : public engine::Component {
     ENGINE_COMPONENT(FollowHPbar)
-public:
+  public:
     engine::Vec3 offset{};  // world-space offset from the aircraft
 
     void Update() override;
 
-private:
+  private:
     engine::ObjectRef Player;  // the aircraft found in the current frame
 };
 

@@ -11,13 +11,13 @@ namespace game {
 
 const engine::ClassInfo& PlayerRotate::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<PlayerRotate>("PlayerRotate")
-        .Field<&PlayerRotate::angleSpeed>("angleSpeed")
-        .Field<&PlayerRotate::posSpeed>("posSpeed")
-        .Field<&PlayerRotate::click>("click")
-        .Field<&PlayerRotate::coolTimeMax>("coolTimeMax")
-        .Op<&PlayerRotate::MovePalyer>("MovePalyer")
-        .Op<&PlayerRotate::ReSetMoveTime>("ReSetMoveTime")
-        .Build();
+                                              .Field<&PlayerRotate::angleSpeed>("angleSpeed")
+                                              .Field<&PlayerRotate::posSpeed>("posSpeed")
+                                              .Field<&PlayerRotate::click>("click")
+                                              .Field<&PlayerRotate::coolTimeMax>("coolTimeMax")
+                                              .Op<&PlayerRotate::MovePalyer>("MovePalyer")
+                                              .Op<&PlayerRotate::ReSetMoveTime>("ReSetMoveTime")
+                                              .Build();
     return info;
 }
 

@@ -23,7 +23,7 @@ class PlayerStatus;
 
 class PlayerRotate : public engine::Component {
     ENGINE_COMPONENT(PlayerRotate)
-public:
+  public:
     float angleSpeed = 0;   // degrees of turn per pixel of horizontal drag
     float posSpeed = 0;     // world units per move step; overwritten every frame with status.spd
     bool click = false;     // move mode: a step toward the marker every frame
@@ -41,13 +41,13 @@ public:
     int32_t tapCount() const { return count; }
     float dragPixels() const { return put; }
 
-private:
+  private:
     engine::ComponentRef<engine::Camera> myCam;
     engine::ComponentRef<PlayerStatus> playerStatus;
     engine::ObjectRef targetObject;  // the marker found by the last move step
-    float v3 = 0;    // pointer x (pixels) at the last press
-    float dx = 0;    // `put` at the last press
-    float put = 0;   // accumulated horizontal drag, pixels, rightward positive
+    float v3 = 0;                    // pointer x (pixels) at the last press
+    float dx = 0;                    // `put` at the last press
+    float put = 0;                   // accumulated horizontal drag, pixels, rightward positive
     int32_t count = 0;
 };
 

@@ -10,16 +10,17 @@ engine::ComponentRef<TargetObj> TargetObj::instance;
 
 const engine::ClassInfo& TargetObj::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<TargetObj>("TargetObj")
-        .Field<&TargetObj::targetObject>("targetObject")
-        .Op<&TargetObj::TargetPosition>("TargetPosition")
-        .Op<&TargetObj::DestroyObj>("DestroyObj")
-        .Build();
+                                              .Field<&TargetObj::targetObject>("targetObject")
+                                              .Op<&TargetObj::TargetPosition>("TargetPosition")
+                                              .Op<&TargetObj::DestroyObj>("DestroyObj")
+                                              .Build();
     return info;
 }
 
 void TargetObj::Awake() {
     if (!instance) instance = this;
-    if (engine::GameObject* craft = world().FindWithTag("Player")) player = craft->GetComponent<PlayerRotate>();
+    if (engine::GameObject* craft = world().FindWithTag("Player"))
+        player = craft->GetComponent<PlayerRotate>();
 }
 
 void TargetObj::TargetPosition(engine::Vec3 pos) {

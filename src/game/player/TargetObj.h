@@ -12,7 +12,7 @@ class PlayerRotate;
 
 class TargetObj : public engine::Component {
     ENGINE_COMPONENT(TargetObj)
-public:
+  public:
     // Empty once the serving component is removed (with its scene or on its own).
     static engine::ComponentRef<TargetObj> instance;
 
@@ -27,7 +27,7 @@ public:
     // nothing in the scene for it to remove: it does nothing.
     void DestroyObj();
 
-private:
+  private:
     engine::ComponentRef<PlayerRotate> player;  // on the first object tagged "Player" at creation
 };
 

@@ -6,13 +6,14 @@
 namespace game {
 
 const engine::ClassInfo& Cloud::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<Cloud>("Cloud")
-        .Field<&Cloud::randomVec>("randomVec")
-        .Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<Cloud>("Cloud").Field<&Cloud::randomVec>("randomVec").Build();
     return info;
 }
 
-void Cloud::Start() { speed = world().random().Range(0.1f, 2.0f); }
+void Cloud::Start() {
+    speed = world().random().Range(0.1f, 2.0f);
+}
 
 void Cloud::Update() {
     engine::Transform& self = transform();

@@ -10,7 +10,7 @@ namespace game {
 
 class Cloud : public engine::Component {
     ENGINE_COMPONENT(Cloud)
-public:
+  public:
     int32_t randomVec = 0;  // direction and multiplier along the local x axis; 0 stands still
 
     void Start() override;
@@ -18,7 +18,7 @@ public:
 
     float driftSpeed() const { return speed; }
 
-private:
+  private:
     float speed = 0;  // drawn in Start
 };
 

@@ -7,9 +7,9 @@ namespace game {
 
 const engine::ClassInfo& PosCloud::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<PosCloud>("PosCloud")
-        .Field<&PosCloud::clouds>("clouds")
-        .Op<&PosCloud::CreatCloud>("CreatCloud")
-        .Build();
+                                              .Field<&PosCloud::clouds>("clouds")
+                                              .Op<&PosCloud::CreatCloud>("CreatCloud")
+                                              .Build();
     return info;
 }
 

@@ -12,7 +12,7 @@ namespace game {
 
 class PosCloud : public engine::Component {
     ENGINE_COMPONENT(PosCloud)
-public:
+  public:
     std::vector<engine::TemplateRef> clouds;  // empty: nothing is ever scheduled
 
     void Awake() override;

@@ -8,20 +8,22 @@ namespace game {
 
 const engine::ClassInfo& ShakeCamera::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<ShakeCamera>("ShakeCamera")
-        .Field<&ShakeCamera::cameraOrigin>("cameraOrigin")
-        .Field<&ShakeCamera::strength>("strength")
-        .Field<&ShakeCamera::decay>("decay")
-        .Field<&ShakeCamera::shakeTime>("shakeTime")
-        .Field<&ShakeCamera::playOnAwake>("playOnAwake")
-        .Field<&ShakeCamera::delay>("delay")
-        .Field<&ShakeCamera::isShaking>("isShaking")
-        .Op<&ShakeCamera::StartShake>("StartShake")
-        .Op<&ShakeCamera::WaitASec>("WaitASec")
-        .Build();
+                                              .Field<&ShakeCamera::cameraOrigin>("cameraOrigin")
+                                              .Field<&ShakeCamera::strength>("strength")
+                                              .Field<&ShakeCamera::decay>("decay")
+                                              .Field<&ShakeCamera::shakeTime>("shakeTime")
+                                              .Field<&ShakeCamera::playOnAwake>("playOnAwake")
+                                              .Field<&ShakeCamera::delay>("delay")
+                                              .Field<&ShakeCamera::isShaking>("isShaking")
+                                              .Op<&ShakeCamera::StartShake>("StartShake")
+                                              .Op<&ShakeCamera::WaitASec>("WaitASec")
+                                              .Build();
     return info;
 }
 
-void ShakeCamera::Start() { StartRoutine(Begin(), "Start"); }
+void ShakeCamera::Start() {
+    StartRoutine(Begin(), "Start");
+}
 
 engine::Routine ShakeCamera::Begin() {
     strengthDefault = strength;
@@ -31,7 +33,9 @@ engine::Routine ShakeCamera::Begin() {
     StartShake();
 }
 
-engine::Routine ShakeCamera::WaitASec(float time) { co_await engine::WaitSeconds{time}; }
+engine::Routine ShakeCamera::WaitASec(float time) {
+    co_await engine::WaitSeconds{time};
+}
 
 void ShakeCamera::StartShake() {
     isShaking = true;

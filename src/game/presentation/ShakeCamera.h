@@ -11,13 +11,13 @@ namespace game {
 
 class ShakeCamera : public engine::Component {
     ENGINE_COMPONENT(ShakeCamera)
-public:
+  public:
     engine::Vec3 cameraOrigin{};  // rest position of the main camera
     engine::Vec3 strength{};      // current amplitude per axis
     float decay = 0.8f;           // applied to `strength` once per shaken frame
     float shakeTime = 1;          // remaining shake time, seconds
     bool playOnAwake = true;
-    float delay = 0;              // seconds before the first shake
+    float delay = 0;  // seconds before the first shake
     bool isShaking = false;
 
     void Start() override;
@@ -27,7 +27,7 @@ public:
     void StartShake();
     engine::Routine WaitASec(float time);
 
-private:
+  private:
     engine::Routine Begin();  // Start's timed part: remembers the defaults, then the first shake
 
     engine::Vec3 strengthDefault{};

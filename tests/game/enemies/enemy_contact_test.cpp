@@ -26,7 +26,8 @@ TEST(EnemyContact, MeleeDamagePerContactAndRammingDealsItTwice) {
         {true, 2.5f, {-2.5f, -2.5f}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "oneHitMelee " << c.oneHitMelee << " meleeDamage " << c.meleeDamage);
+        SCOPED_TRACE(testing::Message()
+                     << "oneHitMelee " << c.oneHitMelee << " meleeDamage " << c.meleeDamage);
         game::PlayerCtrol::itemFool = 0;
         game::PlayerCtrol::itemWeaponFool = false;
         auto g = MakeGame("enemies", 0.125f);

@@ -20,7 +20,7 @@ using game::EnemyControllor;
 constexpr float kDt = 0.125f;
 
 class EnemyDeath : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game_.reset();  // one world at a time
         game::PlayerCtrol::itemFool = 0;
@@ -45,7 +45,9 @@ protected:
     void Hit(EnemyControllor* e, float damage) {
         world().SendMessage(&e->gameObject(), "DamageShield", engine::Arg(damage));
     }
-    int Drops() { return CountNamed(world(), "DropA") + CountNamed(world(), "DropB") + CountNamed(world(), "DropC"); }
+    int Drops() {
+        return CountNamed(world(), "DropA") + CountNamed(world(), "DropB") + CountNamed(world(), "DropC");
+    }
 
     std::unique_ptr<engine::HeadlessGame> game_;
     DirectorProbe* director_ = nullptr;
@@ -209,8 +211,10 @@ TEST_F(EnemyDeath, DropFlagsShortenTheListAndSuppressItemWeapons) {
         int total = 0;
         for (auto& [name, n] : seen) {
             total += n;
-            if (c.possible.count(name)) EXPECT_GT(n, 0) << name;
-            else EXPECT_EQ(n, 0) << name;
+            if (c.possible.count(name))
+                EXPECT_GT(n, 0) << name;
+            else
+                EXPECT_EQ(n, 0) << name;
         }
         EXPECT_EQ(total, 90);  // exactly one pickup per kill
         EXPECT_EQ(CountNamed(world(), "DropWeapon"), c.weapons ? 90 : 0);

@@ -42,8 +42,10 @@ TEST(EnemySteering, ChaseBandHasHysteresis) {
         a.game->Step(1);
         EXPECT_EQ(e->isChasing, c.chasesAtOnce);
         const float x = e->transform().position().x;
-        if (c.chasesAtOnce) EXPECT_NEAR(x, c.startDistance - 0.25f, 1e-5f);
-        else EXPECT_FLOAT_EQ(x, c.startDistance);
+        if (c.chasesAtOnce)
+            EXPECT_NEAR(x, c.startDistance - 0.25f, 1e-5f);
+        else
+            EXPECT_FLOAT_EQ(x, c.startDistance);
     }
 }
 

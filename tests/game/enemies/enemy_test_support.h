@@ -22,7 +22,7 @@ namespace enemytest {
 // Stands in for the wave director: records AddScore and AddCount with the frame they came in.
 class DirectorProbe : public engine::Component {
     ENGINE_COMPONENT(DirectorProbe)
-public:
+  public:
     struct Entry {
         uint64_t frame;
         int32_t value;
@@ -35,22 +35,23 @@ public:
 // Stands in for the player's craft controller: records every ChangeHealth it is sent.
 class HealthProbe : public engine::Component {
     ENGINE_COMPONENT(HealthProbe)
-public:
+  public:
     std::vector<float> changes;
     void ChangeHealth(float v) { changes.push_back(v); }
 };
 
 inline const engine::ClassInfo& DirectorProbe::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<DirectorProbe>("DirectorProbe")
-        .Op<&DirectorProbe::AddScore>("AddScore")
-        .Op<&DirectorProbe::AddCount>("AddCount")
-        .Build();
+                                              .Op<&DirectorProbe::AddScore>("AddScore")
+                                              .Op<&DirectorProbe::AddCount>("AddCount")
+                                              .Build();
     return info;
 }
 
 inline const engine::ClassInfo& HealthProbe::Describe() {
-    static const engine::ClassInfo info =
-        engine::ClassBuilder<HealthProbe>("HealthProbe").Op<&HealthProbe::ChangeHealth>("ChangeHealth").Build();
+    static const engine::ClassInfo info = engine::ClassBuilder<HealthProbe>("HealthProbe")
+                                              .Op<&HealthProbe::ChangeHealth>("ChangeHealth")
+                                              .Build();
     return info;
 }
 

@@ -22,7 +22,7 @@ namespace {
 // Receives what pickups send: the director's whole-number messages and a float one.
 class EffectProbe : public engine::Component {
     ENGINE_COMPONENT(EffectProbe)
-public:
+  public:
     struct Entry {
         std::string name;
         uint64_t frame;
@@ -36,10 +36,10 @@ public:
 
 const engine::ClassInfo& EffectProbe::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<EffectProbe>("EffectProbe")
-        .Op<&EffectProbe::AddScore>("AddScore")
-        .Op<&EffectProbe::AddCount>("AddCount")
-        .Op<&EffectProbe::Tune>("Tune")
-        .Build();
+                                              .Op<&EffectProbe::AddScore>("AddScore")
+                                              .Op<&EffectProbe::AddCount>("AddCount")
+                                              .Op<&EffectProbe::Tune>("Tune")
+                                              .Build();
     return info;
 }
 
@@ -48,7 +48,8 @@ std::string EnvDir(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-KORVATH::ItemFunction Effect(std::string name, float parameter, float delay, std::string tag = "GameController") {
+KORVATH::ItemFunction Effect(std::string name, float parameter, float delay,
+                             std::string tag = "GameController") {
     KORVATH::ItemFunction f;
     f.functionName = std::move(name);
     f.functionParameter = parameter;
@@ -118,10 +119,8 @@ TEST(Pickup, ReachIsStrictAndMeasuredInThePlane) {
         bool picked;
     };
     const Case cases[] = {
-        {{0.5f, 0, 0}, false},  // exactly pickupRange
-        {{0, -0.5f, 0}, false},
-        {{0.49f, 0, 0}, true},
-        {{0.49f, 0, 30}, true},  // depth plays no part
+        {{0.5f, 0, 0}, false},                                                     // exactly pickupRange
+        {{0, -0.5f, 0}, false},    {{0.49f, 0, 0}, true}, {{0.49f, 0, 30}, true},  // depth plays no part
         {{0.3f, 0.45f, 0}, false},
     };
     for (const Case& c : cases) {

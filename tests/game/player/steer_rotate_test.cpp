@@ -8,7 +8,9 @@ namespace {
 using game::PlayerRotate;
 using steertest::SteerField;
 
-PlayerRotate* Rotate(SteerField& f) { return f.player->GetComponent<PlayerRotate>(); }
+PlayerRotate* Rotate(SteerField& f) {
+    return f.player->GetComponent<PlayerRotate>();
+}
 
 TEST(SteerDrag, TurnIsAbsoluteOverTheWholeBattle) {
     SteerField f;
@@ -64,9 +66,9 @@ TEST(SteerTap, SingleTapsNeverMoveTheCraftAndAreForgottenAfterTheWindow) {
 
 TEST(SteerFlight, DoubleTapPlacesTheMarkerAtTheSecondTapAndFliesToIt) {
     SteerField f;
-    f.Tap(-1, 1);              // frames 1–2, nowhere near the second tap
+    f.Tap(-1, 1);  // frames 1–2, nowhere near the second tap
     f.game->PointerDownWorld(2, 0);
-    f.Step();                  // frame 3: the press that completes the double tap
+    f.Step();  // frame 3: the press that completes the double tap
     ASSERT_EQ(f.Markers(), 1);
     EXPECT_NEAR((f.Marker()->transform().position() - engine::Vec3{2, 0, 0}).Length(), 0, 1e-4f);
     EXPECT_FALSE(Rotate(f)->click);  // placing the marker ends move mode for this step...

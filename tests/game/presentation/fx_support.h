@@ -28,6 +28,8 @@ inline std::unique_ptr<engine::HeadlessGame> FxGame(float dt, uint64_t seed = 1)
     return g;
 }
 
-inline engine::Vec3 CameraAt(engine::World& w) { return w.FindWithTag("MainCamera")->transform().position(); }
+inline engine::Vec3 CameraAt(engine::World& w) {
+    return w.FindWithTag("MainCamera")->transform().position();
+}
 
 }  // namespace fxtest
