@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,14 +56,17 @@ inline const engine::ClassInfo& HealthProbe::Describe() {
     return info;
 }
 
-inline std::string EnvDir(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
+// The folder CTest names in `name`; beside the sources (`relative` under the source root) without it.
+inline std::string EnvDir(const char* name, const char* relative) {
+    if (const char* v = std::getenv(name)) return v;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+            relative)
+        .string();
 }
 
 inline std::unique_ptr<engine::HeadlessGame> MakeGame(const std::string& area, float dt, uint64_t seed = 1) {
     engine::HeadlessGame::Options o;
-    o.dataRoots = {EnvDir("SORTIE_FIXTURES") + "/" + area, EnvDir("SORTIE_DATA")};
+    o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/" + area, EnvDir("SORTIE_DATA", "data")};
     o.dt = dt;
     o.seed = seed;
     o.registerClasses = [](engine::World& w) {

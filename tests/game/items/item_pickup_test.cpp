@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +44,12 @@ const engine::ClassInfo& EffectProbe::Describe() {
     return info;
 }
 
-std::string EnvDir(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
+// The folder CTest names in `name`; beside the sources (`relative` under the source root) without it.
+std::string EnvDir(const char* name, const char* relative) {
+    if (const char* v = std::getenv(name)) return v;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+            relative)
+        .string();
 }
 
 KORVATH::ItemFunction Effect(std::string name, float parameter, float delay,
@@ -68,7 +72,7 @@ struct Field {
 
     Field() {
         engine::HeadlessGame::Options o;
-        o.dataRoots = {EnvDir("SORTIE_FIXTURES") + "/items", EnvDir("SORTIE_DATA")};
+        o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/items", EnvDir("SORTIE_DATA", "data")};
         o.dt = 0.125f;
         o.registerClasses = [](engine::World& w) {
             game::RegisterGameClasses(w);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,17 +14,21 @@
 
 namespace steertest {
 
+// The folder CTest names in `name`; beside the sources (`relative` under the source root) without it.
+inline std::string EnvDir(const char* name, const char* relative) {
+    if (const char* v = std::getenv(name)) return v;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+            relative)
+        .string();
+}
+
 struct SteerField {
     std::unique_ptr<engine::HeadlessGame> game;
     engine::GameObject* player = nullptr;
 
     explicit SteerField(float dt = 0.125f) {
-        auto dir = [](const char* n) {
-            const char* v = std::getenv(n);
-            return v ? std::string(v) : std::string();
-        };
         engine::HeadlessGame::Options o;
-        o.dataRoots = {dir("SORTIE_FIXTURES") + "/steer", dir("SORTIE_DATA")};
+        o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/steer", EnvDir("SORTIE_DATA", "data")};
         o.dt = dt;
         o.registerClasses = game::RegisterGameClasses;
         game = std::make_unique<engine::HeadlessGame>(std::move(o));

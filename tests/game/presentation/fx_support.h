@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,13 +14,17 @@
 
 namespace fxtest {
 
+// The folder CTest names in `name`; beside the sources (`relative` under the source root) without it.
+inline std::string EnvDir(const char* name, const char* relative) {
+    if (const char* v = std::getenv(name)) return v;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+            relative)
+        .string();
+}
+
 inline std::unique_ptr<engine::HeadlessGame> FxGame(float dt, uint64_t seed = 1) {
-    auto dir = [](const char* n) {
-        const char* v = std::getenv(n);
-        return v ? std::string(v) : std::string();
-    };
     engine::HeadlessGame::Options o;
-    o.dataRoots = {dir("SORTIE_FIXTURES") + "/fx", dir("SORTIE_DATA")};
+    o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/fx", EnvDir("SORTIE_DATA", "data")};
     o.dt = dt;
     o.seed = seed;
     o.registerClasses = game::RegisterGameClasses;
