@@ -1,7 +1,11 @@
 // The contact step on a stress battle: 1,000 enemies and 20,000 shots (half the player's, half the
-// enemies') over the field x -9..9, y -5..5, everything moving a little each frame. Two layer tables:
+// enemies') over the field x -9..9, y -5..5, everything moving a little each frame. Three variants:
 //   /0  data/physics.yaml as the game ships it (player shots also meet enemy shots, to shoot them down)
 //   /1  the same with shots never meeting shots
+//   /2  as /0, but a shot that overlaps what it hits ends there, as in the game, and a new one is
+//       fired from its side's edge of the field (collider removed and added again)
+// Shots are spread over the whole field and never end in /0 and /1, so every one of them lies in an
+// enemy or another shot about half the time: tens of thousands of pairs in every frame.
 // Three broadphases find the same pairs with the same exact tests:
 //   Grid        engine::ContactWorld::Step (the whole step: grid, exact tests, sorted pairs, enter/stay)
 //   Box2DTree   Box2D 2.4 b2DynamicTree, one tree per layer, MoveProxy with the frame's moves, then
@@ -60,7 +64,34 @@ struct Battle {
     std::vector<Body> bodies;
     uint32_t meets[32] = {};
     float halfW = 9, halfH = 5;
-    int playerShotLayer = 0, enemyShotLayer = 0;
+    int playerLayer = 0, enemyLayer = 0, playerShotLayer = 0, enemyShotLayer = 0;
+
+    // With `recycleHits`, a shot that overlaps what it hits is gone after the frame, as in the game,
+    // and a new one is fired from its side's edge of the field (a new collider, the next in order).
+    bool recycleHits = false;
+    std::vector<uint32_t> hits;
+    std::vector<uint8_t> hit;
+    std::mt19937 respawnRng{7};
+    uint64_t nextOrder = 0;
+
+    void NoteHit(uint32_t a, uint32_t b) {
+        const int la = bodies[a].desc.layer, lb = bodies[b].desc.layer;
+        auto hitBy = [&](int shot, int other) {
+            return (shot == playerShotLayer && (other == enemyLayer || other == enemyShotLayer)) ||
+                   (shot == enemyShotLayer && (other == playerLayer || other == playerShotLayer));
+        };
+        if (hitBy(la, lb) && !hit[a]) hit[a] = 1, hits.push_back(a);
+        if (hitBy(lb, la) && !hit[b]) hit[b] = 1, hits.push_back(b);
+    }
+    // Sorted, so that every peer draws the new positions in the same order.
+    void SortHits() { std::sort(hits.begin(), hits.end()); }
+    void Respawn(uint32_t i) {
+        std::uniform_real_distribution<float> x(-halfW, halfW), edge(0, 0.3f);
+        Body& b = bodies[i];
+        b.pos = {x(respawnRng), b.desc.layer == playerShotLayer ? -halfH + edge(respawnRng) : halfH - edge(respawnRng)};
+        b.desc.order = nextOrder++;
+        hit[i] = 0;
+    }
 
     // One frame of movement; what leaves the field comes back on the other side, so the crowd stays.
     void Advance() {
@@ -95,13 +126,15 @@ Battle MakeBattle(int enemies, int shots, float halfW, float halfH) {
             if (layers.Meet(a, b)) battle.meets[a] |= 1u << b;
     const int player = layers.LayerIndex("player"), enemy = layers.LayerIndex("enemy");
     const int playerShot = layers.LayerIndex("playerShot"), enemyShot = layers.LayerIndex("enemyShot");
+    battle.playerLayer = player;
+    battle.enemyLayer = enemy;
     battle.playerShotLayer = playerShot;
     battle.enemyShotLayer = enemyShot;
 
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<float> x(-halfW, halfW), y(-halfH, halfH), unit(-1, 1), turn(0, 360);
     auto add = [&](Body b) {
-        b.desc.order = b.desc.userData = battle.bodies.size();
+        b.desc.order = b.desc.userData = battle.bodies.size();  // userData: the body's index
         battle.bodies.push_back(b);
     };
     Body p;
@@ -141,12 +174,16 @@ Battle MakeBattle(int enemies, int shots, float halfW, float halfH) {
         }
         add(s);
     }
+    battle.nextOrder = battle.bodies.size();
+    battle.hit.assign(battle.bodies.size(), 0);
+    battle.hits.reserve(battle.bodies.size());
     return battle;
 }
 
-// variant 1: player shots and enemy shots do not meet.
+// variant 1: player shots and enemy shots do not meet; variant 2: shots end on their hits.
 Battle StressBattle(int64_t variant) {
     Battle b = MakeBattle(1000, 20000, 9, 5);
+    b.recycleHits = variant == 2;
     if (variant == 1) {
         b.meets[b.playerShotLayer] &= ~(1u << b.enemyShotLayer);
         b.meets[b.enemyShotLayer] &= ~(1u << b.playerShotLayer);
@@ -209,7 +246,7 @@ struct LayerLists {
 // ---- the peers ----
 
 struct TreePeer {
-    const Battle& battle;
+    Battle& battle;
     LayerLists lists;
     Placer placer;
     b2DynamicTree trees[32];
@@ -225,7 +262,7 @@ struct TreePeer {
         return r;
     }
 
-    explicit TreePeer(const Battle& b) : battle(b), lists(b) {
+    explicit TreePeer(Battle& b) : battle(b), lists(b) {
         placer.Place(battle);
         const size_t n = battle.bodies.size();
         proxy.resize(n);
@@ -272,17 +309,35 @@ struct TreePeer {
             }
         }
         SortPairKeys(keys, scratch, counts, static_cast<uint32_t>(battle.bodies.size()));
+        if (battle.recycleHits) Recycle();
+    }
+
+    void Recycle() {
+        for (uint64_t k : keys) battle.NoteHit(PairKeyFirst(k), PairKeySecond(k));
+        battle.SortHits();
+        for (uint32_t i : battle.hits) {
+            battle.Respawn(i);
+            const Body& b = battle.bodies[i];
+            WorldShape w = b.desc.shape == ColliderShape::Circle
+                               ? PlaceCircle(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.radius)
+                               : PlaceBox(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.size);
+            b2DynamicTree& tree = trees[b.desc.layer];
+            tree.DestroyProxy(proxy[i]);
+            proxy[i] = tree.CreateProxy(ToB2(BoundsOf(w)), reinterpret_cast<void*>(static_cast<uintptr_t>(i)));
+            lastPos[i] = w.center;
+        }
+        battle.hits.clear();
     }
 };
 
 struct BrutePeer {
-    const Battle& battle;
+    Battle& battle;
     LayerLists lists;
     Placer placer;
     std::vector<uint64_t> keys, scratch;
     std::vector<uint32_t> counts;
 
-    explicit BrutePeer(const Battle& b) : battle(b), lists(b) {}
+    explicit BrutePeer(Battle& b) : battle(b), lists(b) {}
 
     void Step() {
         placer.Place(battle);
@@ -302,6 +357,12 @@ struct BrutePeer {
             }
         }
         SortPairKeys(keys, scratch, counts, static_cast<uint32_t>(battle.bodies.size()));
+        if (battle.recycleHits) {
+            for (uint64_t k : keys) battle.NoteHit(PairKeyFirst(k), PairKeySecond(k));
+            battle.SortHits();
+            for (uint32_t i : battle.hits) battle.Respawn(i);
+            battle.hits.clear();
+        }
     }
 };
 
@@ -323,6 +384,17 @@ struct GridPeer {
             world.SetPose(ids[i], b.pos, b.rotation, {1, 1});
         }
         world.Step();
+        if (battle.recycleHits) {
+            for (const ContactPair& p : world.Staying())
+                battle.NoteHit(static_cast<uint32_t>(p.userA), static_cast<uint32_t>(p.userB));
+            battle.SortHits();
+            for (uint32_t i : battle.hits) {
+                world.Remove(ids[i]);
+                battle.Respawn(i);
+                ids[i] = world.Add(battle.bodies[i].desc);
+            }
+            battle.hits.clear();
+        }
     }
     std::vector<uint64_t> Keys() const {
         std::vector<uint64_t> k;
@@ -372,6 +444,8 @@ void BM_Contacts_Grid(benchmark::State& state) {
     GridPeer grid(battle);
     // Once, before timing: the three broadphases must agree pair for pair.
     {
+        const bool recycle = battle.recycleHits;
+        battle.recycleHits = false;
         Battle copy = battle;
         TreePeer tree(copy);
         BrutePeer brute(copy);
@@ -382,10 +456,11 @@ void BM_Contacts_Grid(benchmark::State& state) {
             state.SkipWithError("broadphases disagree");
             return;
         }
+        battle.recycleHits = recycle;
     }
     RunGrid(state, battle, grid);
 }
-BENCHMARK(BM_Contacts_Grid)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts_Grid)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The grid with fixed cell sizes (argument: hundredths of a world unit), against the automatic size.
 void BM_Contacts_GridCellSize(benchmark::State& state) {
@@ -410,7 +485,7 @@ void BM_Contacts_Box2DTree(benchmark::State& state) {
     }
     Report(state, battle.bodies.size(), tree.keys.size());
 }
-BENCHMARK(BM_Contacts_Box2DTree)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts_Box2DTree)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_Contacts_BruteForce(benchmark::State& state) {
     Battle battle = StressBattle(state.range(0));
@@ -421,7 +496,7 @@ void BM_Contacts_BruteForce(benchmark::State& state) {
     }
     Report(state, battle.bodies.size(), brute.keys.size());
 }
-BENCHMARK(BM_Contacts_BruteForce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Contacts_BruteForce)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Cost per object as the battle grows at the same density (the field grows with the crowd).
 void BM_Contacts_GridScale(benchmark::State& state) {

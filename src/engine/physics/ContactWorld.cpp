@@ -417,7 +417,11 @@ void ContactWorld::FindPairs() {
     uint64_t candidates = 0, exact = 0;
 
     auto consider = [&](const GridEntry& p, const GridEntry& q) {
-        if ((p.home | q.home) != 3u || !AabbsOverlap(p.box, q.box)) return;
+        // One branch on all five tests (bitwise, not short-circuit): which candidates pass is random,
+        // so branching on each test would mispredict far more often.
+        const bool hit = ((p.home | q.home) == 3u) & (p.box.minX <= q.box.maxX) & (q.box.minX <= p.box.maxX) &
+                         (p.box.minY <= q.box.maxY) & (q.box.minY <= p.box.maxY);
+        if (!hit) return;
         ++exact;
         if (!ShapesOverlap(shapes_[p.rank], shapes_[q.rank])) return;
         keys_.push_back(p.rank < q.rank ? MakePairKey(p.rank, q.rank) : MakePairKey(q.rank, p.rank));
