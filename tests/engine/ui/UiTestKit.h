@@ -78,8 +78,9 @@ struct UiGame {
         return o;
     }
     static std::string DataRoot() {
-        const char* d = std::getenv("SORTIE_DATA");
-        return d ? d : "data";
+        if (const char* d = std::getenv("SORTIE_DATA")) return d;
+        return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data")
+            .string();
     }
     void Load(const std::string& yaml) {
         dir.Scene("ui", yaml);

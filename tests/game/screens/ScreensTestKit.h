@@ -3,6 +3,7 @@
 // dt 0.125, with a scripted ad service installed behind the game's guards, the debug log and the
 // store's writes recorded.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,11 @@
 
 namespace screenstest {
 
-inline std::string Env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
+// A folder from the environment (CTest sets both), else the one beside these sources.
+inline std::string Env(const char* name, const char* beside) {
+    if (const char* v = std::getenv(name)) return v;
+    const auto repo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    return (repo / beside).string();
 }
 
 inline engine::HeadlessGame::Options MenuOptions() {

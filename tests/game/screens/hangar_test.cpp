@@ -137,6 +137,23 @@ TEST(Hangar, StatisticsShowTheSavedValuesOrEachAircraftsDefaults) {
     EXPECT_EQ(m.Get<engine::Slider>(Row(9, "Level"))->value(), 12);
 }
 
+TEST(Hangar, EachStatisticsRoutineByNameFillsItsOwnAircraftsWidgets) {
+    const char* names[17] = {"F86Load",  "Mig21Load",  "F4Load",     "F5Load",   "F16Load", "Su27Load",
+                             "HariLoad", "MirageLoad", "T50Load",    "Su35Load", "F18Load", "RafaleLoad",
+                             "Fa50Load", "F15Load",    "TypoonLoad", "A10Load",  "F35Load"};
+    Menus m;
+    m.store().SetInt("PlayerSelect", 99);  // the per-frame refresh draws no statistics
+    m.Load("main");
+    m.Step();
+    for (int i = 0; i < 17; ++i) {
+        m.world().SendMessage(m.Find("GameManager"), names[i]);
+        EXPECT_EQ(m.Text(Row(i, "Hp")), std::to_string(100 + 10 * i)) << names[i];
+        if (i + 1 < 17) {
+            EXPECT_EQ(m.Text(Row(i + 1, "Hp")), "") << names[i];
+        }
+    }
+}
+
 TEST(Hangar, ASelectionOutsideTheRosterLeavesHighlightAndStatisticsAlone) {
     for (int32_t selected : {17, -1}) {
         Menus m;
