@@ -131,9 +131,11 @@ TEST(Pickup, ReachIsStrictAndMeasuredInThePlane) {
         SCOPED_TRACE(testing::Message() << c.picker.x << "," << c.picker.y << "," << c.picker.z);
         Field f;
         f.PlayerAt(c.picker);
-        f.Step(3);
+        f.Step();  // a picked item is gone from the next frame on
         EXPECT_EQ(f.item->pickedUp, c.picked);
-        EXPECT_EQ(Field::Got(f.director, "AddScore").empty(), !c.picked);
+        f.Step(2);
+        EXPECT_EQ(Field::Got(f.director, "AddScore").size(), c.picked ? 2u : 0u);
+        EXPECT_EQ(f.ItemAlive(), !c.picked);
     }
 }
 
