@@ -23,7 +23,12 @@ constexpr uint32_t kSizeSample = 256;
 // than that at the wanted cell size gets coarser cells.
 constexpr uint64_t kMinCellCap = 1024;
 constexpr uint64_t kCellsPerCollider = 4;
-constexpr uint64_t kMaxCellsPerAxis = 65535;  // keeps the float-to-int cell conversion in range
+constexpr uint64_t kMaxCellsPerAxis = 65535;
+// Grid entry tags (see GridEntry): ranks below 2^30, and the two home bits.
+constexpr uint32_t kRankMask = (1u << 30) - 1;
+constexpr uint32_t kHomeColumn = 1u << 30, kHomeRow = 1u << 31, kHomeBoth = kHomeColumn | kHomeRow;
+// Entry pairs gathered before their exact tests run (see FindPairs).
+constexpr size_t kBoundedChunk = 16384;  // keeps the float-to-int cell conversion in range
 
 // assign / resize that, when they must grow, leave half as much again spare: sizes that wobble from
 // frame to frame (cells, entries, pairs) then stop reallocating after the first frames.
@@ -69,6 +74,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (slots_.size() >= kRankMask) throw std::length_error("too many colliders");
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
@@ -394,12 +400,12 @@ void ContactWorld::BuildGrid() {
     GridEntry* entries = entries_.data();
     for (uint32_t r = 0; r < n; ++r) {
         const uint32_t* cr = &cellRange_[size_t{r} * 4];
-        GridEntry e{bounds_[r], r, 0};
+        GridEntry e{bounds_[r], r};
         uint32_t* row = &start_[cr[1] * rowStride + size_t{cr[0]} * groups + groupOfRank_[r] + 1];
         for (uint32_t y = cr[1]; y <= cr[3]; ++y, row += rowStride) {
-            const uint32_t homeY = y == cr[1] ? 2u : 0u;
+            const uint32_t homeY = y == cr[1] ? kHomeRow : 0u;
             for (uint32_t x = 0; x <= cr[2] - cr[0]; ++x) {
-                e.home = homeY | (x == 0 ? 1u : 0u);
+                e.tag = r | homeY | (x == 0 ? kHomeColumn : 0u);
                 entries[row[x * groups]++] = e;
             }
         }
@@ -414,21 +420,41 @@ void ContactWorld::FindPairs() {
     keys_.clear();
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const uint32_t groups = groupCount_;
-    uint64_t candidates = 0, exact = 0;
-
-    auto consider = [&](const GridEntry& p, const GridEntry& q) {
-        // One branch on all five tests (bitwise, not short-circuit): which candidates pass is random,
-        // so branching on each test would mispredict far more often.
-        const bool hit = ((p.home | q.home) == 3u) & (p.box.minX <= q.box.maxX) & (q.box.minX <= p.box.maxX) &
-                         (p.box.minY <= q.box.maxY) & (q.box.minY <= p.box.maxY);
-        if (!hit) return;
-        ++exact;
-        if (!ShapesOverlap(shapes_[p.rank], shapes_[q.rank])) return;
-        keys_.push_back(p.rank < q.rank ? MakePairKey(p.rank, q.rank) : MakePairKey(q.rank, p.rank));
-    };
-
     const GridEntry* entries = entries_.data();
     const size_t cells = size_t{cellsX_} * cellsY_;
+
+    // Pass 1 writes every entry pair of a row into `bounded_` and moves the cursor only past the ones
+    // whose cell is theirs to test and whose bounds overlap: which ones pass is random, and a branch on
+    // it would mispredict often. Pass 2 (flush) runs the exact tests. The buffer holds a chunk, at
+    // least one row.
+    size_t longestRow = 0;
+    for (size_t b = 0; b + 1 < start_.size(); ++b) longestRow = std::max<size_t>(longestRow, start_[b + 1] - start_[b]);
+    const size_t capacity = std::max(kBoundedChunk, longestRow);
+    ResizeRoomy(bounded_, capacity);
+    uint64_t* out = bounded_.data();
+    size_t m = 0;
+    uint64_t candidates = 0, exact = 0;
+    auto flush = [&] {
+        for (size_t k = 0; k < m; ++k) {
+            const uint64_t key = out[k];
+            if (ShapesOverlap(shapes_[PairKeyFirst(key)], shapes_[PairKeySecond(key)])) keys_.push_back(key);
+        }
+        exact += m;
+        m = 0;
+    };
+    auto row = [&](const GridEntry& p, const GridEntry* q, const GridEntry* end) {
+        const size_t len = static_cast<size_t>(end - q);
+        if (m + len > capacity) flush();
+        candidates += len;
+        const uint32_t pr = p.tag & kRankMask;
+        for (; q != end; ++q) {
+            const bool hit = ((p.tag | q->tag) >= kHomeBoth) & (p.box.minX <= q->box.maxX) &
+                             (q->box.minX <= p.box.maxX) & (p.box.minY <= q->box.maxY) & (q->box.minY <= p.box.maxY);
+            const uint32_t qr = q->tag & kRankMask;
+            out[m] = MakePairKey(std::min(pr, qr), std::max(pr, qr));
+            m += hit;
+        }
+    };
     for (size_t c = 0; c < cells; ++c) {
         const uint32_t* st = &start_[c * groups];
         if (st[groups] - st[0] < 2) continue;
@@ -437,17 +463,15 @@ void ContactWorld::FindPairs() {
             const uint32_t b1 = st[g1], e1 = st[g1 + 1];
             if (b1 == e1) continue;
             if (g1 == g2) {
-                candidates += uint64_t{e1 - b1} * (e1 - b1 - 1) / 2;
-                for (uint32_t i = b1; i < e1; ++i)
-                    for (uint32_t j = i + 1; j < e1; ++j) consider(entries[i], entries[j]);
+                for (uint32_t i = b1; i + 1 < e1; ++i) row(entries[i], entries + i + 1, entries + e1);
             } else {
                 const uint32_t b2 = st[g2], e2 = st[g2 + 1];
-                candidates += uint64_t{e1 - b1} * (e2 - b2);
-                for (uint32_t i = b1; i < e1; ++i)
-                    for (uint32_t j = b2; j < e2; ++j) consider(entries[i], entries[j]);
+                if (b2 == e2) continue;
+                for (uint32_t i = b1; i < e1; ++i) row(entries[i], entries + b2, entries + e2);
             }
         }
     }
+    flush();
     stats_.candidates = candidates;
     stats_.exactTests = exact;
 }

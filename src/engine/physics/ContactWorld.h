@@ -89,7 +89,7 @@ public:
     ContactWorld();
 
     // Registers a collider, enabled, at the origin, unturned, scale 1. Throws std::invalid_argument
-    // for a layer outside 0..31.
+    // for a layer outside 0..31 (and std::length_error past 2^30 - 1 colliders).
     ColliderId Add(const ColliderDesc& desc);
     // Ends the collider's pairs at once (it is no longer live); a stale handle is ignored.
     void Remove(ColliderId id);
@@ -148,12 +148,12 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
-    // One collider in one cell. `home` bit 0: the cell is in the collider's lowest column; bit 1: in its
-    // lowest row. A pair is tested only in the cell where the two together have both bits.
+    // One collider in one cell: its bounds, and its rank in the low 30 bits of `tag` with two "home"
+    // bits above: bit 30, the cell is in the collider's lowest column; bit 31, in its lowest row. A
+    // pair is tested only in the cell where the two together have both home bits.
     struct GridEntry {
         Aabb box;
-        uint32_t rank;
-        uint32_t home;
+        uint32_t tag;
     };
     struct RankInfo {
         ColliderId id;
@@ -210,6 +210,7 @@ private:
     std::vector<float> scratch_;
 
     // This Step's pairs as sorted rank keys; the last Step's, in its own ranks.
+    std::vector<uint64_t> bounded_;  // rank pairs whose bounds overlap
     std::vector<uint64_t> keys_, prevKeys_, keyScratch_;
     std::vector<uint32_t> sortCounts_;
     std::vector<ContactPair> entered_, staying_;
