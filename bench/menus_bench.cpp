@@ -2,8 +2,9 @@
 // 16 lock pictures, 17 highlights, the selected aircraft's statistics, two labels, the scroll
 // position written back, the selected index logged), beside a frame of the results screen, which
 // only watches the D key, and a frame of an empty scene. Reported: time per frame and heap
-// allocations per frame once the scene runs (the labels reuse their capacity, so none are
-// expected). The debug log goes to a sink that drops it, so that terminal output is not measured.
+// allocations per frame once the scene runs. The menus' own components allocate nothing per frame
+// (labels reuse their capacity); at the time of writing the one allocation per frame that both
+// menu scenes show comes from the UI system's canvas ordering (std::stable_sort's buffer). The debug log goes to a sink that drops it, so that terminal output is not measured.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
