@@ -4,7 +4,8 @@
 // only watches the D key, and a frame of an empty scene. Reported: time per frame and heap
 // allocations per frame once the scene runs. The menus' own components allocate nothing per frame
 // (labels reuse their capacity); at the time of writing the one allocation per frame that both
-// menu scenes show comes from the UI system's canvas ordering (std::stable_sort's buffer). The debug log goes to a sink that drops it, so that terminal output is not measured.
+// menu scenes show comes from the UI system's canvas ordering (std::stable_sort's buffer). The
+// debug log goes to a sink that drops it, so that terminal output is not measured.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
