@@ -17,8 +17,6 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "game/GameClasses.h"
-#include "game/presentation/SoundManager.h"
-#include "game/screens/SceneManager.h"
 #include "platform/headless/HeadlessGame.h"
 
 namespace battle_test {
@@ -34,10 +32,6 @@ inline std::filesystem::path TestsDir() {
 }
 
 inline std::unique_ptr<engine::HeadlessGame> MakeGame(float dt = 0.125f, uint64_t seed = 1) {
-    // Handles name slots of the one live world; a singleton left from an earlier test's world could
-    // name an unrelated slot of the new one, so each game starts without them.
-    game::SoundManager::instance = nullptr;
-    game::SceneManager::instance = nullptr;
     engine::HeadlessGame::Options o;
     o.dataRoots = {EnvOr("SORTIE_FIXTURES", TestsDir() / "fixtures") + "/battle",
                    EnvOr("SORTIE_DATA", TestsDir().parent_path() / "data")};
