@@ -257,6 +257,24 @@ TEST(ContactWorld, LargeZoneMeetsEverySmallColliderInsideOnce) {
     }
 }
 
+// Far more candidate pairs in one frame than the step gathers at a time before testing them exactly.
+TEST(ContactWorld, CrowdInOneSpotPairsEveryoneOnce) {
+    ContactWorld w;
+    const uint64_t n = 300;
+    for (uint64_t i = 0; i < n; ++i) {
+        ColliderId id = w.Add(i % 3 ? Circle(1.0f, i) : Box({1.5f, 1.5f}, i));
+        w.SetPose(id, {0.001f * float(i % 17), 0.001f * float(i % 13)}, float(i), {1, 1});
+    }
+    w.Step();
+    ASSERT_EQ(w.Staying().size(), n * (n - 1) / 2);
+    uint64_t expectA = 0, expectB = 1;
+    for (const ContactPair& p : w.Staying()) {
+        ASSERT_EQ(p.userA, expectA);
+        ASSERT_EQ(p.userB, expectB);
+        if (++expectB == n) expectB = ++expectA + 1;
+    }
+}
+
 // Random scenes of mixed sizes, turns and layers: the grid finds exactly the pairs that testing
 // every pair finds, each once and sorted, whatever the cell size.
 TEST(ContactWorld, GridFindsExactlyThePairsOfTestingEveryPair) {
