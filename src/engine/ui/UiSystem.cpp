@@ -82,7 +82,8 @@ void UiSystem::CollectCanvases() {
             canvases_.push_back({cv, cv->order()});
         }
     });
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no buffer).
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder != b.canvas->sortingOrder
                    ? a.canvas->sortingOrder < b.canvas->sortingOrder
                    : a.order < b.order;
