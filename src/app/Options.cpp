@@ -31,7 +31,7 @@ float ParseSeconds(const std::string& flag, const std::string& v) {
 const char* UsageText() {
     return "usage:\n"
            "  sortie [--data DIR] [--store PATH] [--font FILE] [--fullscreen] [--mute] [--replay FILE]\n"
-           "         [--screenshot FILE --frames N] [--ads ready=0|1,fill=0|1]     play in a window\n"
+           "         [--screenshot FILE --frames N] [--ads SETTING=VALUE]     play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
            "         [--record FILE | --replay FILE --verify] [--pilot bot]          run headless\n"
