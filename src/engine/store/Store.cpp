@@ -35,13 +35,11 @@ void Store::SetFloat(std::string_view key, float value) {
     Write(key, StoreValue{StoreValue::Type::Float, 0, value});
 }
 
-Store::Slot& Store::SlotFor(std::string_view key) {
-    auto it = map_.find(key);
-    if (it == map_.end()) {
-        it = map_.emplace(std::string(key), Slot{}).first;
-        it->second.id = static_cast<uint32_t>(byId_.size());
-        byId_.push_back(&*it);
-    }
+// Out of line so that the write of a key that exists, the steady case, stays small.
+Store::Slot& Store::Insert(std::string_view key) {
+    auto it = map_.emplace(std::string(key), Slot{}).first;
+    it->second.id = static_cast<uint32_t>(byId_.size());
+    byId_.push_back(&*it);
     return it->second;
 }
 
@@ -54,7 +52,8 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
 }  // namespace
 
 void Store::Write(std::string_view key, StoreValue value) {
-    Slot& slot = SlotFor(key);
+    const auto it = map_.find(key);
+    Slot& slot = it != map_.end() ? it->second : Insert(key);
     // Rewriting the value a key already holds (the hangar's scroll position, a battle status that
     // did not change this frame) needs no trip to the disk.
     const bool changed = !slot.present || !SameValue(slot.value, value);
@@ -88,7 +87,7 @@ bool Store::OpenDurable(const std::string& path, std::string* error) {
     std::vector<std::string> names;
     names.reserve(rows.size());
     for (auto& [key, value] : rows) {
-        Slot& slot = SlotFor(key);
+        Slot& slot = Insert(key);  // the database holds each key once
         slot.value = value;
         slot.present = true;
         names.push_back(std::move(key));

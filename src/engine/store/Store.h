@@ -99,7 +99,7 @@ class Store {
     };
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
-    Slot& SlotFor(std::string_view key);
+    [[gnu::noinline]] Slot& Insert(std::string_view key);
     void Write(std::string_view key, StoreValue value);
     void HandOff();
     void ResetMemory();
