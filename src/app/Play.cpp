@@ -1,15 +1,121 @@
 #include "app/Play.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
 #include "app/Sim.h"
 
+#ifdef SORTIE_HAS_SDL
+#include "app/PlayHost.h"
+#include "game/GameClasses.h"
+#include "platform/headless/InputScript.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/Settings.h"
+#include "platform/sdl/UserPaths.h"
+#endif
+
 namespace sortie {
+namespace {
+
+// Whether any data root has the scene.
+bool SceneExists(const std::vector<std::string>& roots, const std::string& scene) {
+    std::error_code ec;
+    for (const auto& r : roots)
+        if (std::filesystem::is_regular_file(std::filesystem::path(r) / "scenes" / (scene + ".yaml"), ec))
+            return true;
+    return false;
+}
+
+std::string SceneList(const std::vector<std::string>& roots) {
+    std::string names;
+    std::error_code ec;
+    for (const auto& r : roots) {
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(r) / "scenes", ec)) {
+            if (e.path().extension() != ".yaml") continue;
+            if (!names.empty()) names += ", ";
+            names += e.path().stem().string();
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
+}  // namespace
+
+#ifdef SORTIE_HAS_SDL
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
-    // Until the window lands, playing runs the opening scene headless.
+    std::optional<engine::Replay> replay;
+    if (!o.replay.empty()) replay = engine::Replay::Load(o.replay);
+    if (o.verify)
+        throw UsageError("--verify: replays are verified headless (sortie sim --replay FILE --verify)");
+
+    const std::string scene = replay ? replay->scene : (o.scene.empty() ? "main" : o.scene);
+    if (!SceneExists(roots, scene))
+        throw UsageError("no scene \"" + scene + "\" in " + roots.back() + "/scenes" +
+                         (roots.size() > 1 ? " or the --data folders" : "") +
+                         " (scenes there: " + SceneList(roots) + "); choose one with --scene NAME");
+    if (!o.screenshot.empty() && !o.framesGiven)
+        throw UsageError("--screenshot: needs --frames N (the logic frame to draw)");
+
+    game::HouseAdService::Settings ads;
+    for (const auto& flag : o.adFlags) {
+        size_t start = 0;
+        while (start <= flag.size()) {
+            size_t comma = flag.find(',', start);
+            std::string one =
+                flag.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string error;
+            if (!game::HouseAdService::ApplySetting(one, ads, &error)) throw UsageError("--ads: " + error);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+
+    engine::UserPaths paths = engine::UserPaths::Resolve();
+    engine::Settings settings = engine::Settings::Load(paths.config + "/settings.yaml");
+    for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
+
+    engine::SdlApp::Options ao;
+    ao.dataRoots = roots;
+    ao.registerClasses = game::RegisterGameClasses;
+    ao.scene = scene;
+    // A replay starts from its own recorded progress and must not overwrite the player's.
+    ao.storePath = !o.store.empty() ? o.store : (replay ? std::string() : paths.data + "/progress.db");
+    ao.fontFile = !o.font.empty()
+                      ? engine::FontFinder::Find(o.font, "--font")
+                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
+    ao.dt = replay ? replay->dt : settings.values().dt;
+    ao.seed = replay ? replay->seed : o.seed;
+    ao.width = o.width;
+    ao.height = o.height;
+    ao.fullscreen = o.fullscreen;
+    ao.muted = o.muted;
+    ao.frames = o.framesGiven ? static_cast<uint64_t>(o.frames) : (replay ? replay->frames : 0);
+    ao.screenshot = o.screenshot;
+    ao.printTimes = o.framesGiven;
+
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr});
+    engine::SdlApp app(std::move(ao), settings, host);
+    const int code = app.Run();
+    if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
+    return code;
+}
+
+#else
+
+int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
+    // A build without SDL has no window: playing runs the opening scene headless.
     Options sim = o;
     sim.command = "sim";
     if (sim.scene.empty()) sim.scene = "main";
+    if (!SceneExists(roots, sim.scene))
+        throw UsageError("no scene \"" + sim.scene + "\" (scenes: " + SceneList(roots) +
+                         "); choose one with --scene NAME");
     return RunSim(sim, roots);
 }
+
+#endif
 
 }  // namespace sortie

@@ -1,0 +1,184 @@
+#include "app/PlayHost.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/ads/AdServices.h"
+#include "platform/headless/JsonTrace.h"
+
+namespace sortie {
+namespace {
+
+using engine::Color;
+using engine::DrawLayer;
+using engine::Rect;
+using engine::TextAlign;
+using engine::Vec2;
+
+// An output-pixel rect (origin bottom-left) in the overlay layer's canvas units.
+Rect ToCanvas(const engine::Viewport& view, const Rect& r) {
+    const Vec2 a = view.ScreenToCanvasPoint({r.x, r.y});
+    const Vec2 b = view.ScreenToCanvasPoint({r.x + r.width, r.y + r.height});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+}  // namespace
+
+PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
+
+PlayHost::~PlayHost() = default;
+
+void PlayHost::Setup(engine::World& world, engine::Store& store) {
+    if (!config_.tracePath.empty()) {
+        trace_ = std::make_unique<engine::JsonTrace>(config_.tracePath, world);
+        world.SetTrace(trace_.get());
+        engine::World* w = &world;
+        previousSink_ = engine::Log::SetSink([w](engine::LogLevel level, std::string_view text) {
+            w->TraceEventNow(engine::TraceKind::Log, engine::LogLevelName(level), text);
+            std::fprintf(stderr, "[%s] %.*s\n", engine::LogLevelName(level), static_cast<int>(text.size()),
+                         text.data());
+        });
+        sinkReplaced_ = true;
+        store.SetObserver([w](std::string_view key, const engine::StoreValue* v) {
+            char buf[48] = "";
+            if (v && v->type == engine::StoreValue::Type::Int)
+                std::snprintf(buf, sizeof buf, "%d", v->i);
+            else if (v)
+                std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v->f));
+            w->TraceEventNow(engine::TraceKind::StoreWrite, key.empty() ? "*" : key, v ? "" : "clear", buf);
+        });
+    }
+    if (const engine::Replay* r = config_.replay) {
+        store.DeleteAll();
+        for (const auto& [k, v] : r->store) {
+            if (v.first == 0)
+                store.SetInt(k, static_cast<int32_t>(v.second));
+            else
+                store.SetFloat(k, static_cast<float>(v.second));
+        }
+    }
+    house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
+    house_->SetScreenSize(world.screenWidth(), world.screenHeight());
+    ads_ = std::make_unique<game::AdServices>(*house_, *house_);
+    ads_->Install(world);
+}
+
+void PlayHost::Shutdown(engine::World& world) {
+    ads_.reset();  // uninstalls itself
+    house_.reset();
+    world.store().SetObserver(nullptr);
+    world.SetTrace(nullptr);
+    if (sinkReplaced_) engine::Log::SetSink(std::move(previousSink_));
+    sinkReplaced_ = false;
+    trace_.reset();
+}
+
+bool PlayHost::TakePress(float x, float y) {
+    return house_ && house_->HandlePress(x, y);
+}
+
+bool PlayHost::HoldsGame() const {
+    return house_ && (house_->panelShowing() || house_->overlay().muteGame);
+}
+
+void PlayHost::Tick(double realSeconds, int w, int h) {
+    if (!house_) return;
+    house_->SetScreenSize(w, h);
+    house_->Tick(realSeconds);
+    ads_->Tick(realSeconds);
+}
+
+void PlayHost::ApplyReplayEvent(const engine::InputEvent& e, engine::World& world) {
+    using T = engine::InputEvent::Type;
+    engine::PointerState& p = replayInput_.pointer;
+    // Pixels were recorded on the replay's screen; the same canvas point on this one is the same
+    // place in the view whatever the window's size.
+    auto place = [&](float x, float y) {
+        engine::Viewport recorded, now;
+        recorded.SetScreenSize(config_.replay->screenWidth, config_.replay->screenHeight);
+        now.SetScreenSize(world.screenWidth(), world.screenHeight());
+        const Vec2 at = now.CanvasToScreenPoint(recorded.ScreenToCanvasPoint({x, y}));
+        p.x = at.x;
+        p.y = at.y;
+    };
+    auto placeWorld = [&](float x, float y) {
+        engine::Vec3 at{x, y, 0};
+        if (engine::Camera* cam = engine::Camera::main()) at = cam->WorldToScreenPoint({x, y, 0});
+        p.x = at.x;
+        p.y = at.y;
+    };
+    switch (e.type) {
+        case T::Down:
+            place(e.x, e.y), p.pressed = p.held = true;
+            break;
+        case T::Move:
+            place(e.x, e.y);
+            break;
+        case T::Up:
+            place(e.x, e.y), p.released = true, p.held = false;
+            break;
+        case T::DownWorld:
+            placeWorld(e.x, e.y), p.pressed = p.held = true;
+            break;
+        case T::UpWorld:
+            placeWorld(e.x, e.y), p.released = true, p.held = false;
+            break;
+        case T::Key:
+            replayInput_.SetKey(e.key, e.held);
+            break;
+        case T::Click: {
+            engine::GameObject* o = world.FindByPath(e.path);
+            if (!o || !o->activeInHierarchy()) break;
+            if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable)
+                b->Click();
+            else if (auto* t = o->GetComponent<engine::Toggle>(); t && t->interactable)
+                t->Click();
+            break;
+        }
+    }
+}
+
+void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
+    const engine::Replay* r = config_.replay;
+    if (!r) return;
+    replayInput_.pointer.pressed = replayInput_.pointer.released = false;
+    while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
+    for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
+        ApplyReplayEvent(r->events[nextEvent_], world);
+    input = replayInput_;
+}
+
+void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
+    if (!house_) return;
+    const game::AdOverlay& o = house_->overlay();
+    const float ppc = std::max(1e-3f, view.PixelsPerCanvasUnit());
+    auto text = [&](const std::string& s, float pixels, Color c, const Rect& r) {
+        if (!s.empty())
+            list.AddText(DrawLayer::AdOverlay, s, pixels / ppc, c, TextAlign::MiddleCenter,
+                         ToCanvas(view, r));
+    };
+    if (o.banner.visible) {
+        const Rect& b = o.banner.rect;
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.1f, 0.12f, 0.2f, 0.92f});
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x, b.y, b.width, 2}), {1, 0.8f, 0.2f, 1});
+        text(o.banner.text, std::round(b.height * 0.45f), {1, 0.92f, 0.6f, 1}, b);
+    }
+    const game::AdOverlay::Panel& p = o.panel;
+    if (p.kind == game::AdOverlay::PanelKind::None) return;
+    const Rect& r = p.rect;
+    const float h = r.height;
+    list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, r), {0.04f, 0.05f, 0.1f, 0.94f});
+    text(p.title, std::round(h * 0.09f), {1, 1, 1, 1}, {r.x, r.y + h * 0.6f, r.width, h * 0.15f});
+    text(p.body, std::round(h * 0.045f), {0.85f, 0.9f, 1, 1}, {r.x, r.y + h * 0.45f, r.width, h * 0.1f});
+    text(p.countdown, std::round(h * 0.04f), {1, 0.85f, 0.4f, 1}, {r.x, r.y + h * 0.3f, r.width, h * 0.1f});
+    const Color closeColour = p.closeEnabled ? Color{0.85f, 0.2f, 0.2f, 1} : Color{0.4f, 0.4f, 0.45f, 1};
+    list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, p.closeRect), closeColour);
+    text(p.closeLabel, std::round(p.closeRect.height * 0.6f), {1, 1, 1, 1}, p.closeRect);
+}
+
+}  // namespace sortie

@@ -1,0 +1,56 @@
+#pragma once
+// What `sortie` adds to the engine's window: the desktop house ads (drawn over everything, taking
+// the presses that land on them, holding the game while a full-screen ad shows), a replay played
+// back in the window in place of the player's input, and a JSON trace of the run.
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/ads/HouseAdService.h"
+#include "platform/headless/InputScript.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace engine {
+class JsonTrace;
+}
+
+namespace game {
+class AdServices;
+}
+
+namespace sortie {
+
+class PlayHost : public engine::SdlApp::Host {
+  public:
+    struct Config {
+        game::HouseAdService::Settings ads;
+        std::string tracePath;                   // "" for no trace
+        const engine::Replay* replay = nullptr;  // not owned; outlives the host
+    };
+    explicit PlayHost(Config config);
+    ~PlayHost() override;
+
+    void Setup(engine::World& world, engine::Store& store) override;
+    void Shutdown(engine::World& world) override;
+    bool TakePress(float x, float y) override;
+    bool HoldsGame() const override;
+    void Tick(double realSeconds, int outputWidth, int outputHeight) override;
+    void FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) override;
+    void Decorate(engine::DrawList& list, const engine::Viewport& view) override;
+
+    game::HouseAdService* houseAds() { return house_.get(); }
+
+  private:
+    void ApplyReplayEvent(const engine::InputEvent& e, engine::World& world);
+
+    Config config_;
+    std::unique_ptr<game::HouseAdService> house_;
+    std::unique_ptr<game::AdServices> ads_;
+    std::unique_ptr<engine::JsonTrace> trace_;
+    engine::Log::Sink previousSink_;
+    bool sinkReplaced_ = false;
+    engine::InputState replayInput_;
+    size_t nextEvent_ = 0;
+};
+
+}  // namespace sortie

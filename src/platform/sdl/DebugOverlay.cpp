@@ -1,0 +1,87 @@
+#include "platform/sdl/DebugOverlay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics/ContactWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr int kCircleSegments = 20;
+constexpr float kCanvasW = 1280, kCanvasH = 720;  // the overlay is laid out on the default canvas
+constexpr float kLine = 22;                       // canvas units per text line
+
+void AddSegment(std::vector<DrawVertex>& v, std::vector<int32_t>& idx, Vec2 a, Vec2 b, float half,
+                DrawVertex colour) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    float nx = -dy / len * half, ny = dx / len * half;
+    const int32_t base = static_cast<int32_t>(v.size());
+    const Vec2 corners[4] = {
+        {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    for (const Vec2& c : corners) {
+        DrawVertex d = colour;
+        d.x = c.x;
+        d.y = c.y;
+        v.push_back(d);
+    }
+    for (int32_t i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+}  // namespace
+
+std::vector<std::string> DebugOverlay::Lines(const Figures& f) {
+    char a[160], b[160], c[160];
+    std::snprintf(a, sizeof a,
+                  "%.0f fps  frame %.2f ms  logic %.3f ms  list %.2f ms  draw %.2f ms  present %.2f ms",
+                  f.fps, f.frameMs, f.logicMs, f.buildMs, f.drawMs, f.presentMs);
+    std::snprintf(b, sizeof b, "objects %zu  colliders %zu", f.objects, f.colliders);
+    std::snprintf(c, sizeof c, "%d x %d  %s%s  calls %u  triangles %u  labels %u", f.outputWidth,
+                  f.outputHeight, f.renderer.c_str(), f.vsync ? " vsync" : "", f.geometryCalls, f.triangles,
+                  f.labels);
+    return {a, b, c};
+}
+
+void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* contacts,
+                         float lineWidthWorld) {
+    list.Clear();
+    if (contacts) {
+        const float half = lineWidthWorld * 0.5f;
+        contacts->ForEachShape([&](const ShapeOutline& s) {
+            vertices_.clear();
+            indices_.clear();
+            DrawVertex colour;
+            if (s.enabled)
+                colour.r = 40, colour.g = 255, colour.b = 90, colour.a = 230;
+            else
+                colour.r = colour.g = colour.b = 160, colour.a = 160;
+            if (s.shape == ColliderShape::Circle) {
+                for (int i = 0; i < kCircleSegments; ++i) {
+                    float t0 = 6.2831853f * static_cast<float>(i) / kCircleSegments;
+                    float t1 = 6.2831853f * static_cast<float>(i + 1) / kCircleSegments;
+                    AddSegment(vertices_, indices_,
+                               {s.center.x + s.radius * std::cos(t0), s.center.y + s.radius * std::sin(t0)},
+                               {s.center.x + s.radius * std::cos(t1), s.center.y + s.radius * std::sin(t1)},
+                               half, colour);
+                }
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    AddSegment(vertices_, indices_, s.corners[i], s.corners[(i + 1) % 4], half, colour);
+            }
+            list.AddTriangles(DrawLayer::World, vertices_, indices_, 1 << 30);
+        });
+    }
+    const std::vector<std::string> lines = Lines(f);
+    const float height = kLine * static_cast<float>(lines.size()) + 8;
+    list.AddRect(DrawLayer::ScreenCanvas, {0, kCanvasH - height, kCanvasW * 0.62f, height}, {0, 0, 0, 0.6f},
+                 1 << 30);
+    for (size_t i = 0; i < lines.size(); ++i)
+        list.AddText(DrawLayer::ScreenCanvas, lines[i], 17, {1, 1, 0.6f, 1}, TextAlign::MiddleLeft,
+                     {8, kCanvasH - 4 - kLine * static_cast<float>(i + 1), kCanvasW * 0.62f - 16, kLine},
+                     1 << 30);
+    list.Sort();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The F3 overlay: timing and counts in the top-left corner of the view, and every collider's
+// outline in the world (green when enabled, grey when not), drawn from the contact world's shapes
+// as they stood after the last logic frame.
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class ContactWorld;
+
+class DebugOverlay {
+  public:
+    struct Figures {
+        float fps = 0;
+        float frameMs = 0;  // display period
+        float logicMs = 0;  // per logic frame
+        float buildMs = 0;  // building the draw list, per display frame
+        float drawMs = 0;   // draw list and submission per display frame
+        float presentMs = 0;
+        size_t objects = 0;
+        size_t colliders = 0;
+        uint32_t geometryCalls = 0;
+        uint32_t triangles = 0;
+        uint32_t labels = 0;
+        int outputWidth = 0, outputHeight = 0;
+        std::string renderer;
+        bool vsync = false;
+    };
+    // Clears `list` and fills it (sorted). `contacts` may be null (no outlines); outlines are
+    // `lineWidthWorld` world units wide (about one pixel).
+    void Build(DrawList& list, const Figures& figures, const ContactWorld* contacts, float lineWidthWorld);
+
+    // The lines of text shown, for tests.
+    static std::vector<std::string> Lines(const Figures& f);
+
+  private:
+    std::vector<DrawVertex> vertices_;
+    std::vector<int32_t> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/data/EngineServices.h"
+#include "engine/physics/ContactSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/Settings.h"
+#include "platform/sdl/TextCache.h"
+
+namespace engine {
+namespace {
+
+// A clear sky for scenes without a camera.
+constexpr Color kDefaultSky{0.35f, 0.62f, 0.86f, 1};
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Every scene load hands the store's changes to its writer (the saved-progress contract).
+class CommitOnSceneLoad : public WorldSystem {
+  public:
+    explicit CommitOnSceneLoad(Store& store) : store_(store) {}
+    void SceneLoaded(World&) override { store_.CommitSoon(); }
+
+  private:
+    Store& store_;
+};
+
+void SaveSettings(Settings& s) {
+    std::string error;
+    if (!s.Save(&error)) Log::Warning("settings not saved: " + error);
+}
+
+}  // namespace
+
+SdlApp::SdlApp(Options options, Settings& settings, Host& host)
+    : options_(std::move(options)), settings_(settings), host_(host), clock_(options_.dt) {
+    const Settings::Values& v = settings_.values();
+    window_ = std::make_unique<SdlWindow>(SdlWindow::Options{"Sortie", options_.width, options_.height,
+                                                             options_.fullscreen || v.fullscreen, v.vsync});
+    text_ = std::make_unique<TextCache>(window_->renderer(), options_.fontFile);
+    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), *text_);
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->SetMasterVolume(v.volume);
+    muted_ = v.muted || options_.muted;
+
+    store_ = std::make_unique<Store>();
+    if (!options_.storePath.empty()) {
+        std::string error;
+        if (!store_->OpenDurable(options_.storePath, &error)) throw std::runtime_error(error);
+    }
+    world_ = std::make_unique<World>();
+    world_->dataRoots() = options_.dataRoots;
+    world_->SetFrameTime(options_.dt);
+    world_->random().Seed(options_.seed);
+    world_->SetStore(store_.get());
+    UpdateGeometry();
+    services_ = std::make_unique<EngineServices>(*world_, audio_.get());
+    if (options_.registerClasses) options_.registerClasses(*world_);
+    commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
+    world_->AddSystem(commitOnLoad_.get());
+    world_->SetService<SdlApp>(this);
+    input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
+    host_.Setup(*world_, *store_);
+    ApplySound();
+}
+
+SdlApp::~SdlApp() {
+    host_.Shutdown(*world_);
+    world_->ClearScene();
+    world_->SetService<SdlApp>(nullptr);
+    world_->RemoveSystem(commitOnLoad_.get());
+    services_.reset();
+    store_->Close();
+    world_.reset();
+    audio_.reset();
+    renderer_.reset();
+    text_.reset();  // its textures go before the renderer
+    window_.reset();
+}
+
+void SdlApp::SetPaused(bool paused) {
+    SetPauseReason(kPlayer, paused);
+}
+
+void SdlApp::SetPauseReason(uint32_t reason, bool on) {
+    const uint32_t before = pauseReasons_;
+    pauseReasons_ = on ? (pauseReasons_ | reason) : (pauseReasons_ & ~reason);
+    if ((before == 0) != (pauseReasons_ == 0) && world_->trace()) {
+        static constexpr const char* kNames[] = {"player", "focus", "background", "host"};
+        std::string why;
+        for (int i = 0; i < 4; ++i)
+            if ((on ? pauseReasons_ : before) & (1u << i))
+                why += why.empty() ? kNames[i] : std::string(",") + kNames[i];
+        world_->TraceEventNow(TraceKind::Input, "window", on ? "pause" : "resume", why);
+    }
+    if (before != pauseReasons_) ApplySound();
+}
+
+void SdlApp::ApplySound() {
+    audio_->SetMuted(muted_ || paused());
+}
+
+void SdlApp::UpdateGeometry() {
+    int ww = 0, wh = 0;
+    window_->OutputSize(&outputW_, &outputH_);
+    window_->WindowSize(&ww, &wh);
+    input_.SetGeometry(ww, wh, outputW_, outputH_);
+    world_->SetScreenSize(outputW_, outputH_);
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input_.ReleaseAll();
+                    SetPauseReason(kFocus, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPauseReason(kFocus, false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    store_->CommitSoon();
+                    SetPauseReason(kBackground, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPauseReason(kBackground, false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateGeometry();
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            store_->CommitSoon();
+            SetPauseReason(kBackground, true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPauseReason(kBackground, false);
+            return;
+        case SDL_APP_TERMINATING:
+            commands.quit = true;
+            return;
+        case SDL_APP_LOWMEMORY:
+            text_->Clear();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            text_->Clear();
+            return;  // the labels' textures are gone
+        default:
+            input_.Handle(e, commands);
+            return;
+    }
+}
+
+void SdlApp::ApplyCommands(const SdlInput::Commands& c) {
+    if (c.quit) quit_ = true;
+    if (c.togglePause) SetPaused(!pausedByPlayer());
+    if (c.toggleMute) {
+        muted_ = !muted_;
+        settings_.SetMuted(muted_);
+        SaveSettings(settings_);
+        ApplySound();
+    }
+    if (c.toggleFullscreen) {
+        const bool on = !window_->fullscreen();
+        if (window_->SetFullscreen(on)) {
+            settings_.SetFullscreen(on);
+            SaveSettings(settings_);
+        }
+        UpdateGeometry();
+    }
+    if (c.toggleDebug) showDebug_ = !showDebug_;
+}
+
+int SdlApp::RunLogic(int steps) {
+    int ran = 0;
+    for (int i = 0; i < steps; ++i) {
+        // A frame may have put up something that holds the game (an ad): no more frames then.
+        if (host_.HoldsGame()) {
+            SetPauseReason(kHost, true);
+            break;
+        }
+        InputState in = input_.ConsumeFrame();
+        host_.FrameInput(logicFrames_ + 1, *world_, in);
+        if (world_->trace() && (in.pointer.pressed || in.pointer.released)) {
+            char at[48];
+            std::snprintf(at, sizeof at, "%.1f,%.1f", static_cast<double>(in.pointer.x),
+                          static_cast<double>(in.pointer.y));
+            if (in.pointer.pressed) world_->TraceEventNow(TraceKind::Input, "pointer", "press", at);
+            if (in.pointer.released) world_->TraceEventNow(TraceKind::Input, "pointer", "release", at);
+        }
+        world_->SetInput(in);
+        world_->RunFrame();
+        ++logicFrames_;
+        ++ran;
+        if (options_.frames && logicFrames_ >= options_.frames) break;
+    }
+    return ran;
+}
+
+void SdlApp::BuildPauseOverlay() {
+    overlay_.Clear();
+    constexpr float w = 1280, h = 720;  // the default canvas, which the view always shows whole
+    overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
+    overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
+    overlay_.AddText(DrawLayer::ScreenCanvas, "PAUSED", 96, {1, 1, 1, 1}, TextAlign::MiddleCenter,
+                     {0, h * 0.5f, w, 140});
+    const char* how = pausedByPlayer()           ? "Esc or P to play on"
+                      : (pauseReasons_ & kFocus) ? "back to the window to play on"
+                                                 : "";
+    if (*how)
+        overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
+                         {0, h * 0.5f - 70, w, 60});
+    overlay_.Sort();
+}
+
+float SdlApp::DrawFrame(bool last) {
+    auto* ui = services_->ui();
+    Viewport view = ui->CurrentView();
+    Camera* cam = Camera::main();
+    renderer_->SetRecordTexts(last && !options_.screenshot.empty());
+    const double buildStart = Seconds();
+    ui->BuildDrawList(list_);
+    host_.Decorate(list_, view);
+    list_.Sort();
+    const float buildMs = static_cast<float>((Seconds() - buildStart) * 1000.0);
+    renderer_->BeginFrame(view, cam ? cam->backgroundColor : kDefaultSky);
+    renderer_->Draw(list_, view);
+    // An ad holding the game is on screen already; the pause overlay is for the other reasons.
+    if (pauseReasons_ & ~kHost) {
+        BuildPauseOverlay();
+        renderer_->Draw(overlay_, view);
+    }
+    if (showDebug_) {
+        const FrameTimes::Sample m = times_.Mean(60);
+        DebugOverlay::Figures f;
+        f.frameMs = m.periodMs;
+        f.fps = m.periodMs > 0 ? 1000.0f / m.periodMs : 0;
+        f.logicMs = m.logicFrames ? m.logicMs / m.logicFrames : m.logicMs;
+        f.buildMs = m.buildMs;
+        f.drawMs = m.drawMs;
+        f.presentMs = m.presentMs;
+        f.objects = world_->objectCount();
+        f.colliders = services_->contacts() ? services_->contacts()->colliderCount() : 0;
+        const SdlRenderer::Stats& s = renderer_->stats();
+        f.geometryCalls = s.geometryCalls;
+        f.triangles = s.triangles;
+        f.labels = s.labels;
+        f.outputWidth = outputW_;
+        f.outputHeight = outputH_;
+        f.renderer = window_->RendererName();
+        f.vsync = window_->vsync();
+        const float ppu = view.PixelsPerWorldUnit();
+        debug_.Build(overlay_, f, services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
+                     ppu > 0 ? 1.5f / ppu : 0.02f);
+        renderer_->Draw(overlay_, view);
+    }
+    return buildMs;
+}
+
+void SdlApp::WriteLabels(const std::string& path) const {
+    nlohmann::json labels = nlohmann::json::array();
+    for (const auto& t : renderer_->placedTexts())
+        labels.push_back({{"text", t.text},
+                          {"pixelSize", t.pixelSize},
+                          {"box", {t.box.x, t.box.y, t.box.w, t.box.h}},
+                          {"area", {t.area.x, t.area.y, t.area.w, t.area.h}},
+                          {"measuredWidth", t.measuredWidth},
+                          {"measuredHeight", t.measuredHeight}});
+    nlohmann::json doc = {{"width", outputW_},
+                          {"height", outputH_},
+                          {"scene", world_->sceneName()},
+                          {"frame", logicFrames_},
+                          {"labels", labels}};
+    std::ofstream out(path);
+    out << doc.dump(1) << "\n";
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+int SdlApp::Run() {
+    world_->LoadSceneNow(options_.scene);
+    startSeconds_ = Seconds();
+    double last = startSeconds_;
+    const double minPeriod = 1.0 / std::max(30, window_->RefreshRate());
+    while (!quit_) {
+        const double frameStart = Seconds();
+        SdlInput::Commands commands;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e, commands);
+        ApplyCommands(commands);
+        if (quit_) break;
+        UpdateGeometry();
+        SetPauseReason(kHost, host_.HoldsGame());
+        input_.SetAcceptingPresses(!paused());
+
+        const double real = frameStart - last;
+        last = frameStart;
+        FrameTimes::Sample sample;
+        sample.periodMs = static_cast<float>(real * 1000.0);
+        int steps = 0;
+        if (paused())
+            clock_.Reset();
+        else
+            steps = clock_.Advance(real);
+        if (options_.frames)
+            steps = static_cast<int>(std::min<uint64_t>(steps, options_.frames - logicFrames_));
+        const double logicStart = Seconds();
+        steps = RunLogic(steps);
+        const double logicEnd = Seconds();
+        sample.logicMs = static_cast<float>((logicEnd - logicStart) * 1000.0);
+        sample.logicFrames = static_cast<uint16_t>(steps);
+        if (!(pauseReasons_ & ~kHost)) host_.Tick(real, outputW_, outputH_);
+        store_->Tick(logicEnd - startSeconds_);
+
+        const bool last_frame = options_.frames && logicFrames_ >= options_.frames;
+        const double drawStart = Seconds();
+        sample.buildMs = DrawFrame(last_frame);
+        const double drawEnd = Seconds();
+        sample.drawMs = static_cast<float>((drawEnd - drawStart) * 1000.0);
+        if (last_frame && !options_.screenshot.empty()) {
+            window_->SavePng(options_.screenshot);
+            WriteLabels(options_.screenshot + ".labels.json");
+        }
+        window_->Present();
+        sample.presentMs = static_cast<float>((Seconds() - drawEnd) * 1000.0);
+        times_.Add(sample);
+        if (last_frame) break;
+
+        // Without vsync (or where it does nothing, as under Xvfb) the loop would spin: hold each
+        // display frame to the display's period.
+        const double spent = Seconds() - frameStart;
+        if (spent < minPeriod) SDL_Delay(static_cast<Uint32>((minPeriod - spent) * 1000.0));
+    }
+    if (options_.printTimes)
+        std::printf("sortie: %llu logic frames; %s\n", static_cast<unsigned long long>(logicFrames_),
+                    times_.Summary().c_str());
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+// The game in a window: the world and its services, the saved progress store, sound, fonts, input,
+// and the loop that runs them.
+//
+// The loop, once per display frame:
+//   1 events     input (SdlInput), window commands, focus and background changes
+//   2 logic      World::RunFrame once for every whole logic step of real time that passed
+//                (FrameClock: at most a few per display frame), each with its own input
+//   3 draw       the world's draw list (UiSystem::BuildDrawList), the host's items on top, then the
+//                pause and debug overlays, drawn by SdlRenderer; presented with vsync when it is on
+// Logic time is therefore decoupled from the display's rate, and a run of N logic frames is the
+// same on any display.
+//
+// Pause: no logic frames run and the sound is muted while the player paused (Escape or P), the
+// window lost focus, the app went to the background (or was minimised), or the host holds the game
+// (an ad on screen). Going to the background hands the store's changes to its writer at once.
+// While paused, presses do not reach the game (the host is still offered them).
+//
+// Settings: volume, mute, fullscreen and vsync come from the player's settings; M and F11 change
+// mute and fullscreen and save the settings. Command-line fullscreen and mute apply to this run
+// only. F3 shows the debug overlay.
+//
+// Timed runs: with `frames` set the app stops after that many logic frames; with `screenshot` too
+// it draws one display frame after the last of them and writes it to that PNG file, with a list of
+// the labels it placed beside it (FILE + ".labels.json": text, pixel size, where each label went
+// and FontSet's measurement of it), then stops.
+//
+// The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
+// can reach paused() and SetPaused().
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Viewport.h"
+#include "engine/store/Store.h"
+#include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/FrameTimes.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace engine {
+
+class EngineServices;
+class SdlAudio;
+class SdlRenderer;
+class SdlWindow;
+class Settings;
+class TextCache;
+
+class SdlApp {
+  public:
+    // What the program around the engine adds to the window (the game's ads, a replay, a trace).
+    // Every hook has a default that does nothing.
+    class Host {
+      public:
+        virtual ~Host() = default;
+        // Once the world, store and engine services exist and the classes are registered, before
+        // the first scene loads.
+        virtual void Setup(World&, Store&) {}
+        // Before the world goes: undo what Setup installed.
+        virtual void Shutdown(World&) {}
+        // Offered every press first (output pixels, origin bottom-left): true takes it from the game.
+        virtual bool TakePress(float /*x*/, float /*y*/) { return false; }
+        // True while the host holds the game (no logic frames, sound muted).
+        virtual bool HoldsGame() const { return false; }
+        // Once per display frame that is not paused by the player, the window or the background
+        // (so also while the host holds the game): real seconds since the last one, output size.
+        virtual void Tick(double /*realSeconds*/, int /*outputWidth*/, int /*outputHeight*/) {}
+        // Before logic frame `frame` (counted from 1) runs, with the live input it is about to get;
+        // may change it (a replay gives its own).
+        virtual void FrameInput(uint64_t /*frame*/, World&, InputState& /*input*/) {}
+        // After the world's draw list is built; items added here are drawn with it (the list is
+        // sorted again afterwards). `view` is the frame's view.
+        virtual void Decorate(DrawList&, const Viewport& /*view*/) {}
+    };
+
+    struct Options {
+        std::vector<std::string> dataRoots;           // first wins
+        std::function<void(World&)> registerClasses;  // the game's classes
+        std::string scene;                            // loaded first
+        std::string storePath;                        // "" keeps progress in memory only
+        std::string fontFile;                         // the font that draws every label
+        float dt = 1.0f / 60.0f;                      // the logic step
+        uint64_t seed = 1;
+        int width = 1280, height = 720;  // the window's first size
+        bool fullscreen = false;         // for this run, on top of the settings
+        bool muted = false;              // likewise
+        uint64_t frames = 0;             // stop after this many logic frames (0: never)
+        std::string screenshot;          // PNG of the display frame after the last one
+        bool printTimes = false;         // frame-time summary on stdout at the end
+    };
+
+    // Opens the window, the audio device and the store (a store that cannot be opened is a
+    // std::runtime_error naming it), builds the world and calls host.Setup. `settings` is the
+    // player's; it and `host` must outlive the app.
+    SdlApp(Options options, Settings& settings, Host& host);
+    ~SdlApp();  // host.Shutdown, then the scene, services and store (closed: its last commit waits)
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Loads the first scene and runs until the window closes or the timed run ends. Returns the
+    // exit code. Data errors of a scene (DataError) and screenshot failures are thrown.
+    int Run();
+
+    World& world() { return *world_; }
+    Store& store() { return *store_; }
+    EngineServices& services() { return *services_; }
+    const FrameTimes& times() const { return times_; }
+    uint64_t logicFrames() const { return logicFrames_; }
+
+    // The player's pause (Escape / P). paused() is true for any reason (see above).
+    bool paused() const { return pauseReasons_ != 0; }
+    bool pausedByPlayer() const { return (pauseReasons_ & kPlayer) != 0; }
+    void SetPaused(bool paused);
+
+  private:
+    enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8 };
+    void HandleEvent(const SDL_Event& e, SdlInput::Commands& commands);
+    void ApplyCommands(const SdlInput::Commands& c);
+    void SetPauseReason(uint32_t reason, bool on);
+    void UpdateGeometry();
+    int RunLogic(int steps);     // returns the frames run
+    float DrawFrame(bool last);  // returns the milliseconds spent building the draw list
+    void BuildPauseOverlay();
+    void WriteLabels(const std::string& path) const;
+    void ApplySound();
+
+    Options options_;
+    Settings& settings_;
+    Host& host_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<EngineServices> services_;
+    std::unique_ptr<WorldSystem> commitOnLoad_;
+    SdlInput input_;
+    FrameClock clock_;
+    FrameTimes times_;
+    DebugOverlay debug_;
+    DrawList list_, overlay_;
+    Viewport view_;
+    uint32_t pauseReasons_ = 0;
+    bool muted_ = false;
+    bool showDebug_ = false;
+    bool quit_ = false;
+    uint64_t logicFrames_ = 0;
+    int outputW_ = 1280, outputH_ = 720;
+    double startSeconds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "platform/sdl/SdlInput.h"
+
+namespace engine {
+
+void SdlInput::SetGeometry(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
+    windowW_ = windowWidth > 0 ? windowWidth : 1;
+    windowH_ = windowHeight > 0 ? windowHeight : 1;
+    outputW_ = outputWidth > 0 ? outputWidth : 1;
+    outputH_ = outputHeight > 0 ? outputHeight : 1;
+    view_.SetScreenSize(outputW_, outputH_);
+}
+
+Vec2 SdlInput::WindowToPixels(float windowX, float windowY) const {
+    const float sx = static_cast<float>(outputW_) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(outputH_) / static_cast<float>(windowH_);
+    return {(windowX + 0.5f) * sx, static_cast<float>(outputH_) - (windowY + 0.5f) * sy};
+}
+
+bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
+    switch (code) {
+        case SDL_SCANCODE_D:
+            *key = Key::D;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            *key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_P:
+            *key = Key::P;
+            return true;
+        case SDL_SCANCODE_M:
+            *key = Key::M;
+            return true;
+        case SDL_SCANCODE_F3:
+            *key = Key::F3;
+            return true;
+        case SDL_SCANCODE_F11:
+            *key = Key::F11;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            *key = Key::Space;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            *key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            *key = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            *key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            *key = Key::Down;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 p) {
+    if (source_ != Source::None) return;  // one gesture at a time
+    source_ = source;
+    finger_ = finger;
+    last_ = p;
+    // The filter sees every press, also in the bars and while paused: a full-screen ad holds the
+    // game and must still get its close button's press.
+    const bool taken = filter_ && filter_(p.x, p.y);
+    dropped_ = taken || !accepting_ || !view_.IsInsideView(p.x, p.y);
+    if (!dropped_) latch_.Down(p.x, p.y);
+}
+
+void SdlInput::Motion(Source source, SDL_FingerID finger, Vec2 p) {
+    if (source_ == Source::None) {
+        // A hovering mouse still moves the pointer the game reads; a finger cannot hover.
+        if (source == Source::Mouse) {
+            last_ = p;
+            latch_.Move(p.x, p.y);
+        }
+        return;
+    }
+    if (source != source_ || (source == Source::Touch && finger != finger_)) return;
+    last_ = p;
+    if (!dropped_) latch_.Move(p.x, p.y);
+}
+
+void SdlInput::Release(Source source, SDL_FingerID finger, Vec2 p) {
+    if (source != source_ || (source == Source::Touch && finger != finger_)) return;
+    if (!dropped_) latch_.Up(p.x, p.y);
+    source_ = Source::None;
+    dropped_ = false;
+    last_ = p;
+}
+
+void SdlInput::ReleaseAll() {
+    if (source_ != Source::None) {
+        if (!dropped_) latch_.Up(last_.x, last_.y);
+        source_ = Source::None;
+        dropped_ = false;
+    }
+    held_.reset();
+}
+
+void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
+    switch (e.type) {
+        case SDL_QUIT:
+            commands.quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Press(Source::Mouse, 0,
+                      WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Motion(Source::Mouse, 0,
+                       WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Release(Source::Mouse, 0,
+                        WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            // Touch positions are normalised to the window, so they map onto the output directly.
+            const Vec2 p{e.tfinger.x * static_cast<float>(outputW_),
+                         (1.0f - e.tfinger.y) * static_cast<float>(outputH_)};
+            if (e.type == SDL_FINGERDOWN)
+                Press(Source::Touch, e.tfinger.fingerId, p);
+            else if (e.type == SDL_FINGERMOTION)
+                Motion(Source::Touch, e.tfinger.fingerId, p);
+            else
+                Release(Source::Touch, e.tfinger.fingerId, p);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (!MapKey(e.key.keysym.scancode, &key)) break;
+            const size_t bit = static_cast<size_t>(key);
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && !e.key.repeat) {
+                if (key == Key::Escape || key == Key::P) commands.togglePause = true;
+                if (key == Key::M) commands.toggleMute = true;
+                if (key == Key::F11) commands.toggleFullscreen = true;
+                if (key == Key::F3) commands.toggleDebug = true;
+            }
+            held_.set(bit, down);
+            if (down) heldSinceFrame_.set(bit);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+InputState SdlInput::ConsumeFrame() {
+    InputState in;
+    in.pointer = latch_.Consume();
+    in.keys = held_ | heldSinceFrame_;
+    heldSinceFrame_.reset();
+    return in;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// SDL's input events made into what the logic frames read (InputState) and into the window's own
+// commands (pause, mute, fullscreen, debug overlay, quit).
+//
+// Pointer: the mouse's left button or the primary touch, one gesture at a time. A gesture belongs
+// to the device that began it: while a finger is down the mouse is ignored and the other way round,
+// and mouse events that SDL makes up from touches (SDL_TOUCH_MOUSEID), like touches made up from the
+// mouse (SDL_MOUSE_TOUCHID), are ignored altogether. Every press is offered to the press filter
+// first (the ad overlay), wherever it lands and paused or not. A gesture is dropped whole, from its
+// press to its release, when the filter takes it, when its press falls in the letterbox bars, or
+// when presses are not accepted (the game is paused). Positions are output pixels with
+// the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
+// output/window size, so a high-DPI output gets full-resolution positions.
+//
+// Keys: D, Escape, P, M, F3, F11, Space and the arrows are read as held. A key that went down and up
+// again between two logic frames still counts as held for the next one. Escape and P toggle the
+// pause, M the sound, F11 fullscreen and F3 the debug overlay, on the key's first down (not on
+// repeats).
+#include <SDL.h>
+
+#include <bitset>
+#include <functional>
+
+#include "engine/input/InputState.h"
+#include "engine/render/Viewport.h"
+#include "platform/sdl/PointerLatch.h"
+
+namespace engine {
+
+class SdlInput {
+  public:
+    struct Commands {
+        bool togglePause = false;
+        bool toggleMute = false;
+        bool toggleFullscreen = false;
+        bool toggleDebug = false;
+        bool quit = false;
+    };
+
+    // Window size in SDL's window coordinates and output size in pixels (they differ on high DPI).
+    void SetGeometry(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
+    // Offered every press first (output pixels, bottom-left); true takes it.
+    using PressFilter = std::function<bool(float x, float y)>;
+    void SetPressFilter(PressFilter filter) { filter_ = std::move(filter); }
+    // While false, new presses start dropped gestures; a gesture already under way ends normally.
+    void SetAcceptingPresses(bool accepting) { accepting_ = accepting; }
+
+    // Reads one event; adds any command it gives to `commands`.
+    void Handle(const SDL_Event& event, Commands& commands);
+    // Ends the gesture under way as a release where it is, and lets go of every key (the window lost
+    // focus: its ups may never come).
+    void ReleaseAll();
+
+    // What the next logic frame sees.
+    InputState ConsumeFrame();
+
+    // Output pixels (bottom-left origin) of a point in window coordinates.
+    Vec2 WindowToPixels(float windowX, float windowY) const;
+    bool gestureActive() const { return source_ != Source::None; }
+    const PointerLatch& pointer() const { return latch_; }
+
+    // The game's key for an SDL scancode; false for keys the game does not read.
+    static bool MapKey(SDL_Scancode code, Key* key);
+
+  private:
+    enum class Source { None, Mouse, Touch };
+    void Press(Source source, SDL_FingerID finger, Vec2 pixel);
+    void Motion(Source source, SDL_FingerID finger, Vec2 pixel);
+    void Release(Source source, SDL_FingerID finger, Vec2 pixel);
+
+    PointerLatch latch_;
+    Viewport view_;
+    int windowW_ = 1280, windowH_ = 720, outputW_ = 1280, outputH_ = 720;
+    PressFilter filter_;
+    bool accepting_ = true;
+    Source source_ = Source::None;
+    SDL_FingerID finger_ = 0;
+    bool dropped_ = false;  // the gesture under way is not the game's
+    Vec2 last_{};
+    std::bitset<static_cast<size_t>(Key::Count)> held_, heldSinceFrame_;
+};
+
+}  // namespace engine
