@@ -30,11 +30,13 @@ float ParseSeconds(const std::string& flag, const std::string& v) {
 
 const char* UsageText() {
     return "usage:\n"
-           "  sortie [--data DIR] [--store PATH] [--font FILE] [--fullscreen] [--mute] [--replay FILE]\n"
-           "         [--screenshot FILE --frames N] [--ads SETTING=VALUE]     play in a window\n"
+           "  sortie [--scene NAME] [--data DIR] [--store PATH] [--font FILE] [--fullscreen] [--mute]\n"
+           "         [--size WxH] [--frames N [--screenshot FILE]] [--replay FILE] [--trace FILE]\n"
+           "         [--ads SETTING=VALUE[,SETTING=VALUE...]]                       play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
-           "         [--record FILE | --replay FILE --verify] [--pilot bot]          run headless\n"
+           "         [--record FILE | --replay FILE --verify] [--pilot bot] [--until-scene NAME]\n"
+           "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]        run headless\n"
            "  sortie check [--data DIR]                                             validate the data\n";
 }
 
@@ -68,6 +70,10 @@ Options ParseOptions(int argc, char** argv) {
         else if (a == "--font") o.font = value(a);
         else if (a == "--pilot") o.pilot = value(a);
         else if (a == "--ads") o.adFlags.push_back(value(a));
+        else if (a == "--store-int") o.storeSets.push_back("i:" + value(a));
+        else if (a == "--store-float") o.storeSets.push_back("f:" + value(a));
+        else if (a == "--until-scene") o.untilScene = value(a);
+        else if (a == "--summary") o.summary = value(a);
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.muted = true;
         else if (a == "--size") {

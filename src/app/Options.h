@@ -26,6 +26,9 @@ struct Options {
     std::vector<std::string> dataDirs;  // --data DIR, first wins
     std::vector<std::string> sets;      // OBJECT.Component.field=VALUE
     std::vector<std::string> adFlags;   // --ads KEY=VALUE
+    std::vector<std::string> storeSets; // --store-int KEY=N / --store-float KEY=X, before the scene loads
+    std::string untilScene;             // sim: stop one frame after this scene has loaded
+    std::string summary;                // sim: write a JSON summary of the run here
     int width = 1280, height = 720;
     bool framesGiven = false;
 };

@@ -56,7 +56,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
         throw UsageError("no scene \"" + scene + "\" in " + roots.back() + "/scenes" +
                          (roots.size() > 1 ? " or the --data folders" : "") +
                          " (scenes there: " + SceneList(roots) + "); choose one with --scene NAME");
-    if (!o.screenshot.empty() && !o.framesGiven)
+    if (!o.screenshot.empty() && !o.framesGiven && !replay)
         throw UsageError("--screenshot: needs --frames N (the logic frame to draw)");
 
     game::HouseAdService::Settings ads;

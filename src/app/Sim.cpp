@@ -1,10 +1,15 @@
 #include "app/Sim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
+#include <fstream>
+
+#include "app/PilotBot.h"
 #include "engine/core/GameObject.h"
+#include "game/battle/GameCantrollor.h"
 #include "engine/core/Log.h"
 #include "engine/data/EngineServices.h"
 #include "engine/data/SceneLoader.h"
@@ -58,6 +63,26 @@ uint64_t FullHash(engine::HeadlessGame& g) {
 }
 
 }  // namespace
+
+void ApplyStoreSet(engine::Store& store, const std::string& spec) {
+    bool isInt = spec[0] == 'i';
+    std::string a = spec.substr(2);
+    const char* flag = isInt ? "--store-int" : "--store-float";
+    size_t eq = a.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError(std::string(flag) + " " + a + ": expected KEY=VALUE");
+    std::string key = a.substr(0, eq), value = a.substr(eq + 1);
+    char* end = nullptr;
+    if (isInt) {
+        long long v = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end || v < INT32_MIN || v > INT32_MAX)
+            throw UsageError(std::string(flag) + " " + a + ": expected a whole number");
+        store.SetInt(key, static_cast<int32_t>(v));
+    } else {
+        float v = std::strtof(value.c_str(), &end);
+        if (value.empty() || *end) throw UsageError(std::string(flag) + " " + a + ": expected a number");
+        store.SetFloat(key, v);
+    }
+}
 
 void ApplySet(engine::World& world, const std::string& a) {
     size_t eq = a.find('=');
@@ -146,16 +171,46 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
     if (!o.input.empty()) script = engine::InputScript::Load(o.input);
     if (replaying) script.events = replay.events;
 
+    if (!replaying)
+        for (const auto& s : o.storeSets) ApplyStoreSet(game.store(), s);
+    if (!o.record.empty()) {
+        recording.store.clear();
+        for (const auto& [k, v] : game.store().Snapshot())
+            recording.store.push_back({k, {v.type == engine::StoreValue::Type::Int ? 0 : 1,
+                                           v.type == engine::StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
+    }
     std::string scene = replaying ? replay.scene : (o.scene.empty() ? "main" : o.scene);
     recording.scene = scene;
+    std::unique_ptr<PilotBot> bot;
+    if (o.pilot == "bot" && !replaying) bot = std::make_unique<PilotBot>();
+    std::vector<engine::InputEvent> botEvents;
+    engine::InputScript botScript;
+    int32_t bestScore = 0;
+    uint64_t untilFrame = 0;
     game.LoadScene(scene);
     for (const auto& s : o.sets) ApplySet(game.world(), s);
 
     uint64_t frames = replaying && !o.framesGiven ? replay.frames : static_cast<uint64_t>(o.frames);
     size_t nextHash = 0;
-    for (uint64_t f = 1; f <= frames; ++f) {
+    uint64_t f = 1;
+    for (; f <= frames; ++f) {
         script.Apply(f, game);
+        if (bot) {
+            bot->Plan(game.world(), f, botEvents);
+            botScript.events = botEvents;
+            botScript.Apply(f, game);
+            script.events.insert(script.events.end(), botEvents.begin(), botEvents.end());
+        }
         game.Step(1);
+        if (auto* gc = game.world().FindWithTag("GameController"))
+            if (auto* d = gc->GetComponent<game::GameCantrollor>()) bestScore = std::max(bestScore, d->score);
+        if (!o.untilScene.empty() && game.world().sceneName() == o.untilScene) {
+            if (untilFrame == 0) untilFrame = f;
+            else if (f > untilFrame) {  // one frame run in the scene (its Start has run)
+                frames = f;
+                break;
+            }
+        }
         bool checkpoint = f % 30 == 0 || f == frames;
         if (!checkpoint) continue;
         uint64_t h = FullHash(game);
@@ -170,7 +225,18 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
             }
         }
     }
+    if (f > frames) f = frames;
+    if (!o.summary.empty()) {
+        std::ofstream out(o.summary);
+        if (!out) throw std::runtime_error("cannot write the summary " + o.summary);
+        out << "{\"frames\": " << frames << ", \"seconds\": " << game.world().time() << ", \"scene\": \""
+            << game.world().sceneName() << "\", \"score\": " << game.store().GetInt("score", 0)
+            << ", \"battleScore\": " << bestScore << ", \"decoration\": " << game.store().GetInt("decoration", 0)
+            << ", \"wave\": " << (bot ? bot->waveReached() : 0) << "}\n";
+    }
     if (!o.record.empty()) {
+        std::stable_sort(script.events.begin(), script.events.end(),
+                         [](const engine::InputEvent& a, const engine::InputEvent& b) { return a.frame < b.frame; });
         recording.events = script.events;
         recording.frames = frames;
         recording.Save(o.record);

@@ -1,0 +1,41 @@
+#pragma once
+// An automatic pilot for headless battles (`sortie sim --pilot bot`), used to tune the balance.
+// It plays through the same pointer the player has: it drags to turn toward the nearest enemy,
+// double-taps to fly to pickups, and double-taps away when an enemy comes too close. Its
+// decisions use only the world's state after the last frame, so a run replays exactly from its
+// recorded input.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "platform/headless/InputScript.h"
+
+namespace engine {
+class World;
+}
+
+namespace sortie {
+
+class PilotBot {
+public:
+    // The pointer events to apply before `frame` runs.
+    void Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out);
+    // Furthest wave reached so far (1-based, endless passes counted on).
+    int32_t waveReached() const { return waveReached_; }
+
+private:
+    enum class Phase { Idle, Turning, Tapping, Flying };
+    struct Step {
+        uint64_t frame;
+        engine::InputEvent::Type type;
+        engine::Vec2 pixel;
+    };
+    void Decide(engine::World& world, uint64_t frame);
+    void Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2 pixel);
+    std::vector<Step> steps_;
+    Phase phase_ = Phase::Idle;
+    uint64_t busyUntil_ = 0;
+    int32_t waveReached_ = 0;
+};
+
+}  // namespace sortie
