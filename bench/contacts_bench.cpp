@@ -7,12 +7,13 @@
 // Shots are spread over the whole field and never end in /0 and /1, so every one of them lies in an
 // enemy or another shot about half the time: tens of thousands of pairs in every frame.
 // Three broadphases find the same pairs with the same exact tests:
-//   Grid        engine::ContactWorld::Step (the whole step: grid, exact tests, sorted pairs, enter/stay)
+//   Grid        what the dispatcher runs: SetPose for every collider, then ContactWorld::Step (grid,
+//               exact tests, sorted pairs, enter/stay)
 //   Box2DTree   Box2D 2.4 b2DynamicTree, one tree per layer, MoveProxy with the frame's moves, then
 //               queries of the smaller side of each meeting layer pair; pairs sorted the same way
 //   BruteForce  every pair of colliders of meeting layers (layers that never meet are skipped whole)
 // Then the grid's cost per object from 1k to 32k objects at the battle's density, and its heap
-// allocations per frame.
+// allocations per frame. The movement itself is not timed.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_dynamic_tree.h>
 
@@ -43,8 +44,12 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -56,8 +61,8 @@ struct Body {
     ColliderDesc desc;
     Vec2 pos;
     float rotation = 0;
-    Vec2 velocity;  // world units per frame
-    float spin = 0; // degrees per frame
+    Vec2 velocity;   // world units per frame
+    float spin = 0;  // degrees per frame
 };
 
 struct Battle {
@@ -88,7 +93,8 @@ struct Battle {
     void Respawn(uint32_t i) {
         std::uniform_real_distribution<float> x(-halfW, halfW), edge(0, 0.3f);
         Body& b = bodies[i];
-        b.pos = {x(respawnRng), b.desc.layer == playerShotLayer ? -halfH + edge(respawnRng) : halfH - edge(respawnRng)};
+        b.pos = {x(respawnRng),
+                 b.desc.layer == playerShotLayer ? -halfH + edge(respawnRng) : halfH - edge(respawnRng)};
         b.desc.order = nextOrder++;
         hit[i] = 0;
     }
@@ -109,8 +115,11 @@ struct Battle {
 
 PhysicsConfig GameLayers() {
     std::string path;
-    if (const char* d = std::getenv("SORTIE_DATA")) path = std::string(d) + "/physics.yaml";
-    else path = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "physics.yaml").string();
+    if (const char* d = std::getenv("SORTIE_DATA"))
+        path = std::string(d) + "/physics.yaml";
+    else
+        path =
+            (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "physics.yaml").string();
     return PhysicsConfig::LoadFile(path);
 }
 
@@ -239,7 +248,8 @@ struct LayerLists {
         for (uint32_t i = 0; i < battle.bodies.size(); ++i) members[battle.bodies[i].desc.layer].push_back(i);
         for (int a = 0; a < 32; ++a)
             for (int b = a; b < 32; ++b)
-                if ((battle.meets[a] >> b & 1u) && !members[a].empty() && !members[b].empty()) pairs.emplace_back(a, b);
+                if ((battle.meets[a] >> b & 1u) && !members[a].empty() && !members[b].empty())
+                    pairs.emplace_back(a, b);
     }
 };
 
@@ -283,7 +293,8 @@ struct TreePeer {
         uint32_t i = queryIndex;
         if (self && j <= i) return true;
         if (!AabbsOverlap(placer.bounds[i], placer.bounds[j])) return true;  // fat bounds only touched
-        if (ShapesOverlap(placer.shapes[i], placer.shapes[j])) keys.push_back(i < j ? MakePairKey(i, j) : MakePairKey(j, i));
+        if (ShapesOverlap(placer.shapes[i], placer.shapes[j]))
+            keys.push_back(i < j ? MakePairKey(i, j) : MakePairKey(j, i));
         return true;
     }
     const b2DynamicTree* current = nullptr;
@@ -318,12 +329,14 @@ struct TreePeer {
         for (uint32_t i : battle.hits) {
             battle.Respawn(i);
             const Body& b = battle.bodies[i];
-            WorldShape w = b.desc.shape == ColliderShape::Circle
-                               ? PlaceCircle(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.radius)
-                               : PlaceBox(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.size);
+            WorldShape w =
+                b.desc.shape == ColliderShape::Circle
+                    ? PlaceCircle(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.radius)
+                    : PlaceBox(b.pos, placer.cosR[i], placer.sinR[i], {1, 1}, b.desc.offset, b.desc.size);
             b2DynamicTree& tree = trees[b.desc.layer];
             tree.DestroyProxy(proxy[i]);
-            proxy[i] = tree.CreateProxy(ToB2(BoundsOf(w)), reinterpret_cast<void*>(static_cast<uintptr_t>(i)));
+            proxy[i] =
+                tree.CreateProxy(ToB2(BoundsOf(w)), reinterpret_cast<void*>(static_cast<uintptr_t>(i)));
             lastPos[i] = w.center;
         }
         battle.hits.clear();
@@ -406,6 +419,13 @@ struct GridPeer {
 
 // ---- benchmarks ----
 
+// The game's own movement is not part of the contact step: it runs outside the timed part.
+void AdvanceUntimed(benchmark::State& state, Battle& battle) {
+    state.PauseTiming();
+    battle.Advance();
+    state.ResumeTiming();
+}
+
 // Frames run before timing, so that every buffer has grown to what the scene needs.
 constexpr int kWarmFrames = 60;
 
@@ -413,8 +433,8 @@ void Report(benchmark::State& state, size_t objects, uint64_t pairs) {
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["pairs"] = static_cast<double>(pairs);
     state.counters["per_object"] =
-        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(objects),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void RunGrid(benchmark::State& state, Battle& battle, GridPeer& grid) {
@@ -425,7 +445,7 @@ void RunGrid(benchmark::State& state, Battle& battle, GridPeer& grid) {
     uint64_t allocsBefore = allocations.load();
     uint64_t entered = 0;
     for (auto _ : state) {
-        battle.Advance();
+        AdvanceUntimed(state, battle);
         grid.Step();
         entered += grid.world.Entered().size();
     }
@@ -480,7 +500,7 @@ void BM_Contacts_Box2DTree(benchmark::State& state) {
         tree.Step();
     }
     for (auto _ : state) {
-        battle.Advance();
+        AdvanceUntimed(state, battle);
         tree.Step();
     }
     Report(state, battle.bodies.size(), tree.keys.size());
@@ -491,7 +511,7 @@ void BM_Contacts_BruteForce(benchmark::State& state) {
     Battle battle = StressBattle(state.range(0));
     BrutePeer brute(battle);
     for (auto _ : state) {
-        battle.Advance();
+        AdvanceUntimed(state, battle);
         brute.Step();
     }
     Report(state, battle.bodies.size(), brute.keys.size());
@@ -514,12 +534,15 @@ void BM_Contacts_Box2DTreeScale(benchmark::State& state) {
         tree.Step();
     }
     for (auto _ : state) {
-        battle.Advance();
+        AdvanceUntimed(state, battle);
         tree.Step();
     }
     Report(state, battle.bodies.size(), tree.keys.size());
 }
-BENCHMARK(BM_Contacts_Box2DTreeScale)->RangeMultiplier(2)->Range(1 << 10, 1 << 15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contacts_Box2DTreeScale)
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 1 << 15)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

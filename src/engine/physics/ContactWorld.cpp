@@ -166,7 +166,9 @@ void ContactWorld::SetGeometry(ColliderId id, ColliderShape shape, float radius,
     }
 }
 
-bool ContactWorld::Contains(ColliderId id) const { return Find(id) != nullptr; }
+bool ContactWorld::Contains(ColliderId id) const {
+    return Find(id) != nullptr;
+}
 
 bool ContactWorld::IsLive(ColliderId id) const {
     const Slot* s = Find(id);
@@ -345,7 +347,8 @@ void ContactWorld::BuildGrid() {
         scratch_.clear();
         const uint32_t samples = std::min(n, kSizeSample);
         for (uint32_t k = 0; k < samples; ++k) {
-            const Aabb& b = bounds_[samples == n ? k : static_cast<uint32_t>((uint64_t{k} * 2654435761u) % n)];
+            const Aabb& b =
+                bounds_[samples == n ? k : static_cast<uint32_t>((uint64_t{k} * 2654435761u) % n)];
             scratch_.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
         }
         std::sort(scratch_.begin(), scratch_.end());
@@ -354,14 +357,15 @@ void ContactWorld::BuildGrid() {
         for (size_t i = lo; i < hi; ++i) sum += scratch_[i];
         cell = sum / static_cast<double>(hi - lo) * kCellScale;
     }
-    if (!(cell > 0)) cell = std::max({spanX, spanY, 1e-3}) / std::sqrt(static_cast<double>(n));  // points only
+    if (!(cell > 0))
+        cell = std::max({spanX, spanY, 1e-3}) / std::sqrt(static_cast<double>(n));  // points only
 
     const uint64_t cap = std::max(kMinCellCap, kCellsPerCollider * n);
     auto cellsFor = [](double span, double c) { return static_cast<uint64_t>(std::min(span / c, 1e9)) + 1; };
     uint64_t cx = cellsFor(spanX, cell), cy = cellsFor(spanY, cell);
     while (cx * cy > cap || cx > kMaxCellsPerAxis || cy > kMaxCellsPerAxis) {
-        double over = std::max({double(cx * cy) / double(cap), double(cx) / kMaxCellsPerAxis,
-                                double(cy) / kMaxCellsPerAxis});
+        double over = std::max(
+            {double(cx * cy) / double(cap), double(cx) / kMaxCellsPerAxis, double(cy) / kMaxCellsPerAxis});
         cell *= std::max(1.01, std::sqrt(over));
         cx = cellsFor(spanX, cell);
         cy = cellsFor(spanY, cell);
@@ -381,8 +385,12 @@ void ContactWorld::BuildGrid() {
     const float ox = originX_, oy = originY_, inv = invCell_;
     const int32_t lastX = static_cast<int32_t>(cellsX_) - 1, lastY = static_cast<int32_t>(cellsY_) - 1;
     // Every bound is at or past the origin, so (v - origin) is never negative.
-    auto cellX = [=](float v) { return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - ox) * inv), lastX)); };
-    auto cellY = [=](float v) { return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY)); };
+    auto cellX = [=](float v) {
+        return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - ox) * inv), lastX));
+    };
+    auto cellY = [=](float v) {
+        return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY));
+    };
     const size_t rowStride = size_t{cellsX_} * groups;
     for (uint32_t r = 0; r < n; ++r) {
         const Aabb& b = bounds_[r];
@@ -428,7 +436,8 @@ void ContactWorld::FindPairs() {
     // it would mispredict often. Pass 2 (flush) runs the exact tests. The buffer holds a chunk, at
     // least one row.
     size_t longestRow = 0;
-    for (size_t b = 0; b + 1 < start_.size(); ++b) longestRow = std::max<size_t>(longestRow, start_[b + 1] - start_[b]);
+    for (size_t b = 0; b + 1 < start_.size(); ++b)
+        longestRow = std::max<size_t>(longestRow, start_[b + 1] - start_[b]);
     const size_t capacity = std::max(kBoundedChunk, longestRow);
     ResizeRoomy(bounded_, capacity);
     uint64_t* out = bounded_.data();
@@ -449,7 +458,8 @@ void ContactWorld::FindPairs() {
         const uint32_t pr = p.tag & kRankMask;
         for (; q != end; ++q) {
             const bool hit = ((p.tag | q->tag) >= kHomeBoth) & (p.box.minX <= q->box.maxX) &
-                             (q->box.minX <= p.box.maxX) & (p.box.minY <= q->box.maxY) & (q->box.minY <= p.box.maxY);
+                             (q->box.minX <= p.box.maxX) & (p.box.minY <= q->box.maxY) &
+                             (q->box.minY <= p.box.maxY);
             const uint32_t qr = q->tag & kRankMask;
             out[m] = MakePairKey(std::min(pr, qr), std::max(pr, qr));
             m += hit;

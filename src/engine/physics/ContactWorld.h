@@ -72,17 +72,17 @@ struct ShapeOutline {
 
 // What the last Step did, for benchmarks and the debug overlay.
 struct ContactStats {
-    uint32_t colliders = 0;      // taking part (enabled, on a layer that meets one present)
+    uint32_t colliders = 0;  // taking part (enabled, on a layer that meets one present)
     uint32_t cellsX = 0, cellsY = 0;
-    float cellSize = 0;          // world units
-    uint64_t cellEntries = 0;    // collider-in-cell entries
-    uint64_t candidates = 0;     // entry pairs of meeting layers that shared a cell
-    uint64_t exactTests = 0;     // pairs whose bounds overlapped, tested exactly once each
+    float cellSize = 0;        // world units
+    uint64_t cellEntries = 0;  // collider-in-cell entries
+    uint64_t candidates = 0;   // entry pairs of meeting layers that shared a cell
+    uint64_t exactTests = 0;   // pairs whose bounds overlapped, tested exactly once each
     uint32_t pairs = 0, entered = 0;
 };
 
 class ContactWorld {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     // Every pair of layers meets until told otherwise.
@@ -128,7 +128,7 @@ public:
             if (slots_[i].alive) fn(Outline(i));
     }
 
-private:
+  private:
     struct Slot {
         ColliderDesc desc;
         Vec2 pos;
@@ -175,9 +175,9 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<OrderEntry> byOrder_;  // live colliders sorted by (order, slot); compacted on Step
     bool orderDirty_ = false;
-    bool removedSinceStep_ = false;                // byOrder_ holds entries of removed colliders
+    bool removedSinceStep_ = false;              // byOrder_ holds entries of removed colliders
     uint32_t enabledOnLayer_[kLayerCount] = {};  // registered, enabled colliders per layer
-    std::vector<uint32_t> leftSlots_;  // slots whose leftThisFrame is set
+    std::vector<uint32_t> leftSlots_;            // slots whose leftThisFrame is set
     size_t count_ = 0;
     uint32_t nextSerial_ = 1;
 
@@ -191,7 +191,7 @@ private:
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> groupOfRank_;
-    Aabb allBounds_;  // of every participant
+    Aabb allBounds_;                    // of every participant
     std::vector<uint32_t> rankOfSlot_;  // UINT32_MAX when not taking part
     uint32_t groupOfLayer_[kLayerCount];
     uint32_t groupCount_ = 0;

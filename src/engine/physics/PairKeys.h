@@ -7,9 +7,15 @@
 
 namespace engine {
 
-inline uint64_t MakePairKey(uint32_t lo, uint32_t hi) { return (uint64_t{lo} << 32) | hi; }
-inline uint32_t PairKeyFirst(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-inline uint32_t PairKeySecond(uint64_t key) { return static_cast<uint32_t>(key); }
+inline uint64_t MakePairKey(uint32_t lo, uint32_t hi) {
+    return (uint64_t{lo} << 32) | hi;
+}
+inline uint32_t PairKeyFirst(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+inline uint32_t PairKeySecond(uint64_t key) {
+    return static_cast<uint32_t>(key);
+}
 
 // Sorts pair keys whose ranks are below `rankCount`: two stable counting passes (second rank, then
 // first), linear in keys + ranks. `scratch` and `counts` are caller-owned buffers reused across calls

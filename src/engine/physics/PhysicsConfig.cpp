@@ -68,8 +68,7 @@ PhysicsConfig PhysicsConfig::Parse(std::string_view text, const std::string& fil
     if (!layers) Fail(file, root.Mark(), "missing `layers`");
     if (!layers.IsSequence() || layers.size() == 0)
         Fail(file, layers.Mark(), "`layers` must be a list of one to 32 layer names");
-    if (layers.size() > kMaxLayers)
-        Fail(file, layers[kMaxLayers].Mark(), "more than 32 layers");
+    if (layers.size() > kMaxLayers) Fail(file, layers[kMaxLayers].Mark(), "more than 32 layers");
     config.names_.clear();
     for (const YAML::Node& n : layers) {
         std::string name = Scalar(file, n, "a layer");
@@ -103,8 +102,8 @@ PhysicsConfig PhysicsConfig::Parse(std::string_view text, const std::string& fil
             try {
                 v = cell.as<float>();
             } catch (const YAML::Exception&) {
-                Fail(file, cell.Mark(), "`cellSize` must be `auto` or a size in world units, not `" +
-                                            cell.Scalar() + "`");
+                Fail(file, cell.Mark(),
+                     "`cellSize` must be `auto` or a size in world units, not `" + cell.Scalar() + "`");
             }
             if (!(v > 0) || !std::isfinite(v)) Fail(file, cell.Mark(), "`cellSize` must be above 0");
             config.cellSize_ = v;

@@ -19,7 +19,7 @@ namespace engine {
 class ContactWorld;
 
 class PhysicsConfig {
-public:
+  public:
     static constexpr int kMaxLayers = 32;
 
     // A config with the one layer "default", meeting nothing.
@@ -38,7 +38,7 @@ public:
     // Sets every pair of the world's 32 layers (met or not) and its cell size.
     void ApplyTo(ContactWorld& world) const;
 
-private:
+  private:
     std::vector<std::string> names_;
     uint32_t meets_[kMaxLayers] = {};
     float cellSize_ = 0;

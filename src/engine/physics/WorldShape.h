@@ -84,16 +84,16 @@ inline bool CircleBox(const WorldShape& circle, const WorldShape& box) {
 // Separating axes: the two axes of each box.
 inline bool BoxBox(const WorldShape& a, const WorldShape& b) {
     // b's axes expressed in a's frame.
-    float c = a.axis.x * b.axis.x + a.axis.y * b.axis.y;   // ua·ub = va·vb
-    float s = a.axis.x * b.axis.y - a.axis.y * b.axis.x;   // va·ub = -(ua·vb)
+    float c = a.axis.x * b.axis.x + a.axis.y * b.axis.y;  // ua·ub = va·vb
+    float s = a.axis.x * b.axis.y - a.axis.y * b.axis.x;  // va·ub = -(ua·vb)
     float ac = std::fabs(c), as = std::fabs(s);
     float dx = b.center.x - a.center.x, dy = b.center.y - a.center.y;
-    float tx = dx * a.axis.x + dy * a.axis.y;    // along ua
-    float ty = -dx * a.axis.y + dy * a.axis.x;   // along va
+    float tx = dx * a.axis.x + dy * a.axis.y;   // along ua
+    float ty = -dx * a.axis.y + dy * a.axis.x;  // along va
     if (std::fabs(tx) > a.half.x + b.half.x * ac + b.half.y * as) return false;
     if (std::fabs(ty) > a.half.y + b.half.x * as + b.half.y * ac) return false;
-    float ux = dx * b.axis.x + dy * b.axis.y;    // along ub
-    float uy = -dx * b.axis.y + dy * b.axis.x;   // along vb
+    float ux = dx * b.axis.x + dy * b.axis.y;   // along ub
+    float uy = -dx * b.axis.y + dy * b.axis.x;  // along vb
     if (std::fabs(ux) > b.half.x + a.half.x * ac + a.half.y * as) return false;
     if (std::fabs(uy) > b.half.y + a.half.x * as + a.half.y * ac) return false;
     return true;

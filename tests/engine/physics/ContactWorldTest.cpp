@@ -65,7 +65,9 @@ auto Enable(size_t i, bool on) {
     return [=](ContactWorld& w, std::vector<ColliderId>& ids) { w.SetEnabled(ids[i], on); };
 }
 
-std::vector<Frame> Repeat(int n, const std::string& expected) { return std::vector<Frame>(size_t(n), {{}, expected}); }
+std::vector<Frame> Repeat(int n, const std::string& expected) {
+    return std::vector<Frame>(size_t(n), {{}, expected});
+}
 
 std::vector<Frame> Concat(std::vector<std::vector<Frame>> parts) {
     std::vector<Frame> all;
@@ -116,18 +118,20 @@ std::vector<LifeCase> LifeCases() {
                        "E1-3 S1-3"},
                       {{}, "S1-3"},
                       {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.Remove(ids[0]); }, ""}}});
-    cases.push_back({"layers that never meet are never paired",
-                     {Circle(0.5f, 1, 3), Circle(0.5f, 2, 3), Circle(0.5f, 3, 2)},
-                     {{0, 0}, {0.2f, 0}, {0.1f, 0}},
-                     {{{}, "E1-3 E2-3 S1-3 S2-3"},
-                      {[](ContactWorld& w, std::vector<ColliderId>&) { w.SetLayersMeet(2, 3, false); }, ""},
-                      {[](ContactWorld& w, std::vector<ColliderId>&) { w.SetLayersMeet(3, 3, true); }, "E1-2 S1-2"}}});
-    cases.push_back({"moving to a layer that does not meet ends the pair",
-                     {Circle(0.5f, 1, 3), Circle(0.5f, 2, 2)},
-                     {{0, 0}, {0.2f, 0}},
-                     {{{}, "E1-2 S1-2"},
-                      {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.SetLayer(ids[1], 3); }, ""},
-                      {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.SetLayer(ids[1], 2); }, "E1-2 S1-2"}}});
+    cases.push_back(
+        {"layers that never meet are never paired",
+         {Circle(0.5f, 1, 3), Circle(0.5f, 2, 3), Circle(0.5f, 3, 2)},
+         {{0, 0}, {0.2f, 0}, {0.1f, 0}},
+         {{{}, "E1-3 E2-3 S1-3 S2-3"},
+          {[](ContactWorld& w, std::vector<ColliderId>&) { w.SetLayersMeet(2, 3, false); }, ""},
+          {[](ContactWorld& w, std::vector<ColliderId>&) { w.SetLayersMeet(3, 3, true); }, "E1-2 S1-2"}}});
+    cases.push_back(
+        {"moving to a layer that does not meet ends the pair",
+         {Circle(0.5f, 1, 3), Circle(0.5f, 2, 2)},
+         {{0, 0}, {0.2f, 0}},
+         {{{}, "E1-2 S1-2"},
+          {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.SetLayer(ids[1], 3); }, ""},
+          {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.SetLayer(ids[1], 2); }, "E1-2 S1-2"}}});
     cases.push_back({"pairs come sorted by the colliders' order, whatever the order of adding",
                      {Circle(0.5f, 30), Circle(0.5f, 10), Circle(0.5f, 20), Circle(0.5f, 5)},
                      {{0, 0}, {0.1f, 0}, {0.2f, 0}, {5, 5}},
@@ -177,34 +181,58 @@ std::vector<ShapeCase> ShapeCases() {
          {Box({1, 1}, 1), {0, 0}, 45},
          {Circle(0.1f, 2), {0.55f, 0.55f}},
          false},
-        {"box at 45° vs circle at its corner", {Box({1, 1}, 1), {0, 0}, 45},
-         {Circle(0.1f, 2), {halfDiagonal + 0.09f, 0}}, true},
-        {"box at 45° vs circle just past its corner", {Box({1, 1}, 1), {0, 0}, 45},
-         {Circle(0.1f, 2), {halfDiagonal + 0.11f, 0}}, false},
-        {"box vs circle at its corner, diagonally", {Box({1, 1}, 1), {0, 0}},
-         {Circle(0.1f, 2), {0.5f + 0.06f, 0.5f + 0.06f}}, true},
-        {"box vs circle beyond its corner, diagonally", {Box({1, 1}, 1), {0, 0}},
-         {Circle(0.1f, 2), {0.5f + 0.08f, 0.5f + 0.08f}}, false},
+        {"box at 45° vs circle at its corner",
+         {Box({1, 1}, 1), {0, 0}, 45},
+         {Circle(0.1f, 2), {halfDiagonal + 0.09f, 0}},
+         true},
+        {"box at 45° vs circle just past its corner",
+         {Box({1, 1}, 1), {0, 0}, 45},
+         {Circle(0.1f, 2), {halfDiagonal + 0.11f, 0}},
+         false},
+        {"box vs circle at its corner, diagonally",
+         {Box({1, 1}, 1), {0, 0}},
+         {Circle(0.1f, 2), {0.5f + 0.06f, 0.5f + 0.06f}},
+         true},
+        {"box vs circle beyond its corner, diagonally",
+         {Box({1, 1}, 1), {0, 0}},
+         {Circle(0.1f, 2), {0.5f + 0.08f, 0.5f + 0.08f}},
+         false},
         {"boxes apart only along the turned box's axis",
          {Box({1, 1}, 1), {0, 0}, 45},
          {Box({1, 1}, 2), {1.0f, 1.0f}},
          false},
-        {"turned boxes corner into face", {Box({1, 1}, 1), {0, 0}, 45},
-         {Box({1, 1}, 2), {halfDiagonal + 0.45f, 0}}, true},
-        {"long thin boxes crossing at right angles", {Box({4, 0.1f}, 1), {0, 0}},
-         {Box({4, 0.1f}, 2), {0, 0}, 90}, true},
-        {"offset turns with the object", {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 90},
-         {Circle(0.1f, 2), {0, 1}}, true},
-        {"offset is scaled by the object", {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 0, {3, 1}},
-         {Circle(0.1f, 2), {3, 0}}, true},
-        {"negative scale mirrors the offset", {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 0, {-1, 1}},
-         {Circle(0.1f, 2), {-1, 0}}, true},
-        {"radius grows with the larger scale", {Circle(0.5f, 1), {0, 0}, 0, {1, 3}},
-         {Circle(0.1f, 2), {1.55f, 0}}, true},
-        {"box size grows with its own axis's scale", {Box({1, 1}, 1), {0, 0}, 0, {4, 1}},
-         {Circle(0.1f, 2), {2.05f, 0}}, true},
-        {"box scaled along y does not grow along x", {Box({1, 1}, 1), {0, 0}, 0, {1, 4}},
-         {Circle(0.1f, 2), {0.65f, 0}}, false},
+        {"turned boxes corner into face",
+         {Box({1, 1}, 1), {0, 0}, 45},
+         {Box({1, 1}, 2), {halfDiagonal + 0.45f, 0}},
+         true},
+        {"long thin boxes crossing at right angles",
+         {Box({4, 0.1f}, 1), {0, 0}},
+         {Box({4, 0.1f}, 2), {0, 0}, 90},
+         true},
+        {"offset turns with the object",
+         {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 90},
+         {Circle(0.1f, 2), {0, 1}},
+         true},
+        {"offset is scaled by the object",
+         {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 0, {3, 1}},
+         {Circle(0.1f, 2), {3, 0}},
+         true},
+        {"negative scale mirrors the offset",
+         {Circle(0.1f, 1, 0, {1, 0}), {0, 0}, 0, {-1, 1}},
+         {Circle(0.1f, 2), {-1, 0}},
+         true},
+        {"radius grows with the larger scale",
+         {Circle(0.5f, 1), {0, 0}, 0, {1, 3}},
+         {Circle(0.1f, 2), {1.55f, 0}},
+         true},
+        {"box size grows with its own axis's scale",
+         {Box({1, 1}, 1), {0, 0}, 0, {4, 1}},
+         {Circle(0.1f, 2), {2.05f, 0}},
+         true},
+        {"box scaled along y does not grow along x",
+         {Box({1, 1}, 1), {0, 0}, 0, {1, 4}},
+         {Circle(0.1f, 2), {0.65f, 0}},
+         false},
     };
 }
 
@@ -313,7 +341,8 @@ TEST(ContactWorld, GridFindsExactlyThePairsOfTestingEveryPair) {
                     auto place = [](const Item& it) {
                         float r = it.r * kDegToRad;
                         return it.d.shape == ColliderShape::Circle
-                                   ? PlaceCircle(it.p, std::cos(r), std::sin(r), {1, 1}, it.d.offset, it.d.radius)
+                                   ? PlaceCircle(it.p, std::cos(r), std::sin(r), {1, 1}, it.d.offset,
+                                                 it.d.radius)
                                    : PlaceBox(it.p, std::cos(r), std::sin(r), {1, 1}, it.d.offset, it.d.size);
                     };
                     if (ShapesOverlap(place(a), place(b))) expected.emplace_back(a.d.order, b.d.order);

@@ -18,8 +18,8 @@ std::string DataDir() {
 
 TEST(PhysicsConfig, ShippedFileHasTheGameLayersAndMeetings) {
     PhysicsConfig c = PhysicsConfig::LoadFile(DataDir() + "/physics.yaml");
-    for (const char* name : {"default", "player", "enemy", "playerShot", "enemyShot", "item", "zone", "cloud",
-                             "ui", "blast"})
+    for (const char* name :
+         {"default", "player", "enemy", "playerShot", "enemyShot", "item", "zone", "cloud", "ui", "blast"})
         EXPECT_GE(c.LayerIndex(name), 0) << name;
     auto meet = [&](const char* a, const char* b) { return c.Meet(c.LayerIndex(a), c.LayerIndex(b)); };
     EXPECT_TRUE(meet("playerShot", "enemy"));
@@ -74,7 +74,8 @@ TEST(PhysicsConfig, BrokenFilesNameTheSpot) {
         {"layers: [a, b]\nmeets:\n  - [a, c]\n", "3:9: unknown layer `c`"},
         {"layers: [a, b]\nmeets:\n  - [a]\n", "3:5: a meeting must be a pair [layer, layer]"},
         {"layers: [a, b]\nmeets: a\n", "2:8: `meets` must be a list of [layer, layer] pairs"},
-        {"layers: [a]\ncellSize: big\n", "2:11: `cellSize` must be `auto` or a size in world units, not `big`"},
+        {"layers: [a]\ncellSize: big\n",
+         "2:11: `cellSize` must be `auto` or a size in world units, not `big`"},
         {"layers: [a]\ncellSize: -1\n", "2:11: `cellSize` must be above 0"},
         {"layers: [a]\nlayer: [b]\n", "2:1: unknown key `layer` (expected layers, meets, cellSize)"},
     };
