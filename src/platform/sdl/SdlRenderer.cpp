@@ -175,7 +175,9 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
         const std::string_view line = single ? text : std::string_view(broken[i]);
         const float y = top + static_cast<float>(lineHeight) * static_cast<float>(i);
         if (line.empty()) continue;
-        const TextCache::Label* label = text_.Get(line, px, colour);
+        // Labels are cached white and tinted as they are copied, so that a label whose colour
+        // changes every frame (a fading score) is rendered once, not once per shade.
+        const TextCache::Label* label = text_.Get(line, px, SDL_Color{255, 255, 255, 255});
         if (!label || !label->texture) continue;
         float x = area.x + (area.width - static_cast<float>(label->width)) * 0.5f;
         if (IsLeft(t.align))
@@ -184,6 +186,8 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
             x = area.x + area.width - static_cast<float>(label->width);
         const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label->width,
                            label->height};
+        SDL_SetTextureColorMod(label->texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(label->texture, colour.a);
         SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
         ++stats_.labels;
         if (recordTexts_) {

@@ -9,7 +9,8 @@
 //
 // Text: the pixel size is the item's size times pixels per layer unit (canvas or world); lines are
 // split at '\n' and, for wrapping items, between words to the rect's width; the block of lines is
-// placed in the rect by the item's alignment, on whole pixels so that glyphs stay crisp.
+// placed in the rect by the item's alignment, on whole pixels so that glyphs stay crisp. Labels
+// come from the cache in white and take the item's colour as they are copied.
 #include <SDL.h>
 
 #include <string>

@@ -113,5 +113,19 @@ TEST(SdlRenderer, TextIsSizedInPixelsAndPlacedByItsAlignment) {
     EXPECT_EQ(c.renderer.stats().labels, 3u);
 }
 
+TEST(SdlRenderer, OneCachedLabelServesEveryColourOfItsText) {
+    Canvas4x3 c;
+    c.renderer.SetRecordTexts(true);
+    c.list.AddText(DrawLayer::ScreenCanvas, "■", 300, kRed, TextAlign::MiddleLeft, {0, 0, 640, 720});
+    c.list.AddText(DrawLayer::ScreenCanvas, "■", 300, kGreen, TextAlign::MiddleRight, {640, 0, 640, 720});
+    c.Draw();
+    ASSERT_EQ(c.renderer.placedTexts().size(), 2u);
+    EXPECT_EQ(c.text->size(), 1u);
+    EXPECT_EQ(c.text->renders(), 1u);
+    auto centre = [&](const SDL_Rect& r) { return c.At(r.x + r.w / 2, r.y + r.h / 2); };
+    EXPECT_EQ(centre(c.renderer.placedTexts()[0].box), 'r');
+    EXPECT_EQ(centre(c.renderer.placedTexts()[1].box), 'g');
+}
+
 }  // namespace
 }  // namespace engine
