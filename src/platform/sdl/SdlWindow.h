@@ -19,7 +19,8 @@ class SdlWindow {
         bool fullscreen = false;
         bool vsync = true;
     };
-    // Throws std::runtime_error with SDL's reason when there is no display or no renderer.
+    // Throws std::runtime_error with SDL's reason when there is no display or no renderer. SDL's
+    // off-screen drivers count as no display unless SDL_VIDEODRIVER names them.
     explicit SdlWindow(const Options& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
