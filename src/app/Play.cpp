@@ -96,7 +96,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.screenshot = o.screenshot;
     ao.printTimes = o.framesGiven;
 
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr});
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data + "/replays"});
     engine::SdlApp app(std::move(ao), settings, host);
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());

@@ -1,5 +1,7 @@
 #include "app/PlayHost.h"
 
+#include "app/RunRecorder.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -62,6 +64,8 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
                 store.SetFloat(k, static_cast<float>(v.second));
         }
     }
+    if (!config_.replay && !config_.replayFolder.empty())
+        recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
@@ -69,7 +73,8 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
 }
 
 void PlayHost::Shutdown(engine::World& world) {
-    ads_.reset();  // uninstalls itself
+    recorder_.reset();  // saves a battle still in progress
+    ads_.reset();       // uninstalls itself
     house_.reset();
     world.store().SetObserver(nullptr);
     world.SetTrace(nullptr);
@@ -145,7 +150,10 @@ void PlayHost::ApplyReplayEvent(const engine::InputEvent& e, engine::World& worl
 
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
     const engine::Replay* r = config_.replay;
-    if (!r) return;
+    if (!r) {
+        if (recorder_) recorder_->Frame(input);
+        return;
+    }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)

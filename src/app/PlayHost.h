@@ -20,12 +20,15 @@ class AdServices;
 
 namespace sortie {
 
+class RunRecorder;
+
 class PlayHost : public engine::SdlApp::Host {
   public:
     struct Config {
         game::HouseAdService::Settings ads;
         std::string tracePath;                   // "" for no trace
         const engine::Replay* replay = nullptr;  // not owned; outlives the host
+        std::string replayFolder;                // where battles are recorded ("" for nowhere)
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;
@@ -47,6 +50,7 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<game::AdServices> ads_;
     std::unique_ptr<engine::JsonTrace> trace_;
+    std::unique_ptr<RunRecorder> recorder_;
     engine::Log::Sink previousSink_;
     bool sinkReplaced_ = false;
     engine::InputState replayInput_;

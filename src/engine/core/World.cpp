@@ -610,6 +610,7 @@ void World::DoLoadScene(const std::string& name) {
     prototypes_.clear();
     ++sceneGeneration_;
     sceneName_ = name;
+    for (WorldSystem* s : systems_) s->SceneLoading(*this, name);
     if (sceneLoader_) sceneLoader_(*this, name);
     for (WorldSystem* s : systems_) s->SceneLoaded(*this);
 }

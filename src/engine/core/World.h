@@ -45,6 +45,7 @@ public:
     virtual void Contacts(World&) {}               // frame step 4
     virtual void EndOfFrame(World&) {}             // after removals, before a scene load
     virtual void SceneUnloading(World&) {}         // before the scene's objects go
+    virtual void SceneLoading(World&, const std::string&) {}  // cleared, before the new scene's objects
     virtual void SceneLoaded(World&) {}            // after a scene's objects were created
 };
 

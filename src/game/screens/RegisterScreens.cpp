@@ -1,4 +1,5 @@
 #include "game/GameClasses.h"
+#include "game/screens/PauseButton.h"
 #include "game/screens/GameScript.h"
 #include "game/screens/MainGameManager.h"
 #include "game/screens/NewBehaviourScript.h"
@@ -27,6 +28,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(StartCame::Describe());
     world.RegisterClass(ToggleIsOn::Describe());
     world.RegisterClass(UIControl::Describe());
+    world.RegisterClass(PauseButton::Describe());
 }
 
 }  // namespace game

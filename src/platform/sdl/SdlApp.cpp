@@ -72,6 +72,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
     world_->AddSystem(commitOnLoad_.get());
     world_->SetService<SdlApp>(this);
+    world_->SetService<PauseControl>(this);
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     host_.Setup(*world_, *store_);
     ApplySound();
@@ -81,6 +82,7 @@ SdlApp::~SdlApp() {
     host_.Shutdown(*world_);
     world_->ClearScene();
     world_->SetService<SdlApp>(nullptr);
+    world_->SetService<PauseControl>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
@@ -163,6 +165,16 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
         case SDL_RENDER_DEVICE_RESET:
             text_->Clear();
             return;  // the labels' textures are gone
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            // On a phone there is no Esc: while the player has paused, a tap plays on (and is
+            // not seen by the game).
+            if (pausedByPlayer() && !(e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID)) {
+                SetPaused(false);
+                return;
+            }
+            input_.Handle(e, commands);
+            return;
         default:
             input_.Handle(e, commands);
             return;
@@ -222,7 +234,7 @@ void SdlApp::BuildPauseOverlay() {
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
     overlay_.AddText(DrawLayer::ScreenCanvas, "PAUSED", 96, {1, 1, 1, 1}, TextAlign::MiddleCenter,
                      {0, h * 0.5f, w, 140});
-    const char* how = pausedByPlayer()           ? "Esc or P to play on"
+    const char* how = pausedByPlayer()           ? "tap, Esc or P to play on"
                       : (pauseReasons_ & kFocus) ? "back to the window to play on"
                                                  : "";
     if (*how)

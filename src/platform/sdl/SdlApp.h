@@ -27,6 +27,7 @@
 //
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
+#include "engine/core/PauseControl.h"
 #include <SDL.h>
 
 #include <cstdint>
@@ -53,7 +54,7 @@ class SdlWindow;
 class Settings;
 class TextCache;
 
-class SdlApp {
+class SdlApp : public PauseControl {
   public:
     // What the program around the engine adds to the window (the game's ads, a replay, a trace).
     // Every hook has a default that does nothing.
@@ -116,8 +117,8 @@ class SdlApp {
 
     // The player's pause (Escape / P). paused() is true for any reason (see above).
     bool paused() const { return pauseReasons_ != 0; }
-    bool pausedByPlayer() const { return (pauseReasons_ & kPlayer) != 0; }
-    void SetPaused(bool paused);
+    bool pausedByPlayer() const override { return (pauseReasons_ & kPlayer) != 0; }
+    void SetPaused(bool paused) override;
 
   private:
     enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8 };

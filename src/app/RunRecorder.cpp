@@ -1,0 +1,112 @@
+#include "app/RunRecorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace sortie {
+
+RunRecorder::RunRecorder(engine::World& world, engine::Store& store, std::string folder, std::string battleScene)
+    : world_(world), store_(store), folder_(std::move(folder)), battleScene_(std::move(battleScene)) {
+    world_.AddSystem(this);
+}
+
+RunRecorder::~RunRecorder() {
+    Finish();
+    world_.RemoveSystem(this);
+}
+
+void RunRecorder::SceneLoading(engine::World& world, const std::string& name) {
+    Finish();
+    if (name != battleScene_) return;
+    // A fresh seed per battle, set before the scene's objects are created, so that the replay can
+    // start from it.
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    uint64_t seed = static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(++runs_) << 48);
+    world.random().Seed(seed);
+    replay_ = engine::Replay();
+    replay_.seed = seed;
+    replay_.dt = world.deltaTime();
+    replay_.scene = name;
+    replay_.screenWidth = world.screenWidth();
+    replay_.screenHeight = world.screenHeight();
+    for (const auto& [k, v] : store_.Snapshot())
+        replay_.store.push_back({k, {v.type == engine::StoreValue::Type::Int ? 0 : 1,
+                                     v.type == engine::StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
+    previous_ = engine::InputState();
+    frame_ = 0;
+    recording_ = true;
+}
+
+void RunRecorder::Frame(const engine::InputState& in) {
+    if (!recording_) return;
+    ++frame_;
+    auto add = [this](engine::InputEvent::Type type, float x, float y) {
+        engine::InputEvent e;
+        e.frame = frame_;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        replay_.events.push_back(e);
+    };
+    const engine::PointerState& p = in.pointer;
+    if (p.pressed) add(engine::InputEvent::Type::Down, p.x, p.y);
+    else if (p.held && (p.x != previous_.pointer.x || p.y != previous_.pointer.y))
+        add(engine::InputEvent::Type::Move, p.x, p.y);
+    if (p.released) add(engine::InputEvent::Type::Up, p.x, p.y);
+    for (size_t k = 0; k < static_cast<size_t>(engine::Key::Count); ++k) {
+        if (in.keys.test(k) == previous_.keys.test(k)) continue;
+        engine::InputEvent e;
+        e.frame = frame_;
+        e.type = engine::InputEvent::Type::Key;
+        e.key = static_cast<engine::Key>(k);
+        e.held = in.keys.test(k);
+        replay_.events.push_back(e);
+    }
+    previous_ = in;
+}
+
+void RunRecorder::Finish() {
+    if (!recording_) return;
+    recording_ = false;
+    if (frame_ == 0) return;
+    replay_.frames = frame_;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::string file = (fs::path(folder_) / (std::string("run-") + stamp + "-" + std::to_string(runs_) + ".json")).string();
+    try {
+        replay_.Save(file);
+        lastFile_ = file;
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("this battle's replay was not saved: ") + e.what());
+        return;
+    }
+    Prune();
+}
+
+void RunRecorder::Prune() const {
+    std::vector<fs::path> runs;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.rfind("run-", 0) == 0 && e.path().extension() == ".json") runs.push_back(e.path());
+    }
+    if (runs.size() <= kKeep) return;
+    std::sort(runs.begin(), runs.end(), [](const fs::path& a, const fs::path& b) {
+        std::error_code e1, e2;
+        return fs::last_write_time(a, e1) < fs::last_write_time(b, e2);
+    });
+    for (size_t i = 0; i + kKeep < runs.size(); ++i) fs::remove(runs[i], ec);
+}
+
+}  // namespace sortie
