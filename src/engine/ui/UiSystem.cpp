@@ -73,8 +73,12 @@ UiSystem::~UiSystem() {
 
 void UiSystem::CollectCanvases() {
     canvases_.clear();
-    world_.ForEachComponent([this](Component& c) {
-        if (auto* cv = dynamic_cast<Canvas*>(&c)) {
+    // By class description, not dynamic_cast: this walks every component of the scene in every
+    // frame, and nothing derives from Canvas.
+    const ClassInfo* canvasClass = &Canvas::Describe();
+    world_.ForEachComponent([this, canvasClass](Component& c) {
+        if (&c.Class() == canvasClass) {
+            auto* cv = static_cast<Canvas*>(&c);
             if (!cv->isActiveAndEnabled()) return;
             // A canvas inside another canvas is laid out as part of the outer one.
             const Transform* p = cv->transform().parent();
