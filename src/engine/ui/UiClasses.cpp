@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +23,7 @@ void RegisterUiClasses(World& world) {
     world.RegisterClass(Slider::Describe());
     world.RegisterClass(Scrollbar::Describe());
     world.RegisterClass(Animator::Describe());
+    world.RegisterClass(RectMask2D::Describe());
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -38,14 +39,23 @@ Rect ChildRect(const GameObject& o, const Rect& parent, bool worldCanvas) {
     return {px - rt->pivot.x * w, py - rt->pivot.y * h, w, h};
 }
 
-template <class Fn>
-void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&& fn) {
+struct NoLeave {
+    void operator()(GameObject&, const Rect&) const {}
+};
+
+// Pre-order walk of the active UI tree with each object's rect; `leave` runs after an object's
+// children (masks pop their clip there).
+template <class Fn, class Leave = NoLeave>
+void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&& fn, Leave&& leave = {}) {
     if (!o.activeSelf() || o.removed()) return;
     Rect r = isRoot && !worldCanvas ? parent : ChildRect(o, parent, worldCanvas);
     if (auto* rt = o.GetComponent<RectTransform>()) rt->rect = r;
-    fn(o, r);
-    for (Transform* c : o.transform().children()) Walk(c->gameObject(), r, worldCanvas, false, fn);
+    if (!fn(o, r)) return;
+    for (Transform* c : o.transform().children()) Walk(c->gameObject(), r, worldCanvas, false, fn, leave);
+    leave(o, r);
 }
+
+bool Inside(Vec2 p, const Rect& r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -73,19 +83,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::CollectCanvases() {
     canvases_.clear();
-    // By class description, not dynamic_cast: this walks every component of the scene in every
-    // frame, and nothing derives from Canvas.
-    const ClassInfo* canvasClass = &Canvas::Describe();
-    world_.ForEachComponent([this, canvasClass](Component& c) {
-        if (&c.Class() == canvasClass) {
-            auto* cv = static_cast<Canvas*>(&c);
-            if (!cv->isActiveAndEnabled()) return;
-            // A canvas inside another canvas is laid out as part of the outer one.
-            const Transform* p = cv->transform().parent();
-            if (p && Canvas::Of(p->gameObject())) return;
-            canvases_.push_back({cv, cv->order()});
-        }
-    });
+    for (Canvas* cv : registered_) {
+        if (!cv->isActiveAndEnabled()) continue;
+        // A canvas inside another canvas is laid out as part of the outer one.
+        const Transform* p = cv->transform().parent();
+        if (p && Canvas::Of(p->gameObject())) continue;
+        canvases_.push_back({cv, cv->order()});
+    }
     // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no buffer).
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder != b.canvas->sortingOrder
@@ -98,7 +102,7 @@ void UiSystem::Layout() {
     CollectCanvases();
     for (const auto& e : canvases_)
         Walk(e.canvas->gameObject(), CanvasRootRect(*e.canvas), e.canvas->worldSpace, true,
-             [](GameObject&, const Rect&) {});
+             [](GameObject&, const Rect&) { return true; });
 }
 
 Viewport UiSystem::CurrentView() const {
@@ -121,10 +125,13 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
         Vec2 p = cv->ScreenToCanvas(pixel, world_.screenWidth(), world_.screenHeight());
         GameObject* hit = nullptr;
         Walk(cv->gameObject(), CanvasRootRect(*cv), false, true, [&](GameObject& o, const Rect& r) {
-            if (p.x < r.x || p.x > r.x + r.width || p.y < r.y || p.y > r.y + r.height) return;
+            bool inside = Inside(p, r);
+            if (!inside && o.GetComponent<RectMask2D>()) return false;  // nothing under a mask outside it
+            if (!inside) return true;
             auto* b = o.GetComponent<Button>();
             auto* t = o.GetComponent<Toggle>();
             if ((b && b->isActiveAndEnabled()) || (t && t->isActiveAndEnabled())) hit = &o;  // later = on top
+            return true;
         });
         if (hit) return hit;
     }
@@ -142,11 +149,19 @@ void UiSystem::Input(World& world) {
                                                                    world.screenHeight());
         if (filter_(ptr, canvasPoint)) return;
     }
-    if (ptr.pressed) pressed_ = HitTest({ptr.x, ptr.y});
+    if (ptr.pressed) {
+        pressed_ = HitTest({ptr.x, ptr.y});
+        pressAt_ = {ptr.x, ptr.y};
+    }
     if (ptr.released) {
         GameObject* target = pressed_.get();
         pressed_ = nullptr;
         if (!target || HitTest({ptr.x, ptr.y}) != target || !target->activeInHierarchy()) return;
+        // A press that travelled was a drag (scrolling a list), not a tap.
+        float travel = (Vec2{ptr.x, ptr.y} - pressAt_).Length();
+        float pixelsPerUnit = canvases_.empty() ? 1.0f
+                                                : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
+        if (travel > kDragThreshold * pixelsPerUnit) return;
         if (auto* b = target->GetComponent<Button>()) {
             if (b->interactable) b->Click();
         } else if (auto* t = target->GetComponent<Toggle>()) {
@@ -174,6 +189,9 @@ void UiSystem::BuildDrawList(DrawList& list) {
         Canvas* cv = e.canvas;
         DrawLayer layer = cv->worldSpace ? DrawLayer::WorldCanvas : DrawLayer::ScreenCanvas;
         int32_t order = cv->sortingOrder;
+        auto leave = [&](GameObject& o, const Rect&) {
+            if (o.GetComponent<RectMask2D>()) list.PopClip(layer);
+        };
         Walk(cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true, [&](GameObject& o, const Rect& r) {
             Color tint{1, 1, 1, 1};
             if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
@@ -203,7 +221,9 @@ void UiSystem::BuildDrawList(DrawList& list) {
             }
             if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
                 list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order);
-        });
+            if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
+            return true;
+        }, leave);
     }
     list.Sort();
 }

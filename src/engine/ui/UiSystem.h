@@ -38,6 +38,10 @@ public:
     using PointerFilter = std::function<bool(const PointerState&, Vec2 canvasPoint)>;
     void SetPointerFilter(PointerFilter f) { filter_ = std::move(f); }
 
+    // Canvases register themselves from Awake to removal (see Canvas).
+    void AddCanvas(Canvas& c) { registered_.push_back(&c); }
+    void RemoveCanvas(Canvas& c) { std::erase(registered_, &c); }
+
 private:
     struct CanvasEntry {
         Canvas* canvas;
@@ -47,7 +51,11 @@ private:
     GameObject* HitTest(Vec2 pixel) const;
     World& world_;
     std::vector<CanvasEntry> canvases_;
+    std::vector<Canvas*> registered_;  // awake and not removed
+    // Canvas units a press may travel and still be a tap.
+    static constexpr float kDragThreshold = 18.0f;
     ObjectRef pressed_;
+    Vec2 pressAt_{};
     PointerFilter filter_;
 };
 

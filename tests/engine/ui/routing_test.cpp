@@ -92,3 +92,43 @@ TEST(UiRouting, LetterboxedWindowMapsThePointerIntoTheView) {
 }
 
 }  // namespace
+
+#include "engine/ui/RectMask2D.h"
+
+namespace {
+
+TEST(UiRouting, ADragIsNotATapAndAMaskHidesWhatLiesOutsideIt) {
+    Ui ui;
+    ui.game.Step(1);
+    ui.game.PointerDown(1100, 50);
+    ui.game.Step(1);
+    ui.game.PointerMove(1100, 100);
+    ui.game.Step(1);
+    ui.game.PointerUp(1190, 100);  // still on the button, but it travelled: a drag
+    ui.game.Step(1);
+    EXPECT_EQ(ui.clicks, 0);
+    // A mask on the canvas's child that holds the button, smaller than the button's place.
+    auto& w = ui.game.world();
+    auto* view = w.CreateObject("View");
+    view->transform().SetParent(&w.FindByPath("Canvas")->transform(), false);
+    auto* vr = view->AddComponent<engine::RectTransform>();
+    vr->anchorMin = {0, 0};
+    vr->anchorMax = {0.5f, 1};
+    vr->sizeDelta = {0, 0};
+    view->AddComponent<engine::RectMask2D>();
+    ui.button->gameObject().transform().SetParent(&view->transform(), false);
+    ui.button->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {150, 20};  // x 570…770
+    ui.game.Step(1);
+    ui.game.PointerDown(700, 50);  // on the button, but past the mask's right edge (x 640)
+    ui.game.Step(1);
+    ui.game.PointerUp(700, 50);
+    ui.game.Step(1);
+    EXPECT_EQ(ui.clicks, 0);
+    ui.game.PointerDown(600, 50);
+    ui.game.Step(1);
+    ui.game.PointerUp(600, 50);
+    ui.game.Step(1);
+    EXPECT_EQ(ui.clicks, 1);
+}
+
+}  // namespace
