@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -46,6 +48,14 @@ Canvas* Canvas::Of(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (auto* c = t->gameObject().GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void Canvas::Awake() {
+    if (auto* ui = world().GetService<UiSystem>()) ui->AddCanvas(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* ui = world().GetService<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 const ClassInfo& Canvas::Describe() {

@@ -29,6 +29,11 @@ public:
 
     // The canvas an object's UI belongs to: the nearest Canvas on it or a parent; null if none.
     static Canvas* Of(const GameObject& object);
+
+    // Awake to removal, the canvas is known to the world's UiSystem (so the layout never has to
+    // look for canvases among all of a scene's components).
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine
