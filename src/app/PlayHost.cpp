@@ -92,6 +92,7 @@ bool PlayHost::HoldsGame() const {
 }
 
 void PlayHost::Tick(double realSeconds, int w, int h) {
+    if (trace_) trace_->Flush();
     if (!house_) return;
     house_->SetScreenSize(w, h);
     house_->Tick(realSeconds);

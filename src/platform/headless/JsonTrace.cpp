@@ -35,6 +35,10 @@ JsonTrace::~JsonTrace() {
     if (file_) std::fclose(file_);
 }
 
+void JsonTrace::Flush() {
+    if (file_) std::fflush(file_);
+}
+
 void JsonTrace::Record(const TraceEvent& e) {
     char head[96];
     std::snprintf(head, sizeof head, "{\"frame\":%llu,\"time\":%.6f,\"kind\":",

@@ -17,6 +17,9 @@ public:
     JsonTrace(const JsonTrace&) = delete;
     JsonTrace& operator=(const JsonTrace&) = delete;
     void Record(const TraceEvent& e) override;
+    // Hands what was recorded so far to the file, for a reader that follows the trace while the
+    // run goes on (a windowed run flushes once per display frame).
+    void Flush();
 
 private:
     std::FILE* file_;
