@@ -110,6 +110,8 @@ void World::RegisterComponent(GameObject&, Component& c) {
     c.createdFrame_ = frame_;
     c.removed_ = false;
     components_.push_back(&c);
+    if (c.hooks_ & ClassInfo::kUpdate) updaters_.push_back(&c);
+    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.push_back(&c);
 }
 
 void World::RegisterTree(GameObject& root) {
@@ -547,8 +549,10 @@ void World::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](GameObject* o) { return o->removed_; }), live_.end());
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->removed_; }),
-                      components_.end());
+    const auto removed = [](Component* c) { return c->removed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), removed), components_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), removed), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), removed), lateUpdaters_.end());
     for (size_t t = 0; t < tagLists_.size(); ++t) {
         auto& list = tagLists_[t];
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -589,6 +593,8 @@ void World::ClearScene() {
     routines_.StopAllEverywhere();
     live_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     tagLists_.clear();
     removalQueue_.clear();
     timedRemovals_.clear();
@@ -638,17 +644,15 @@ void World::RunFrame() {
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update
-    snapshot_.assign(components_.begin(), components_.end());
+    snapshot_.assign(updaters_.begin(), updaters_.end());
     for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && (c->hooks_ & ClassInfo::kUpdate) && c->object_->activeInHierarchy())
-            c->Update();
+        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->Update();
     // 6. routines
     routines_.ResumeDue(frame_, time_);
     // 7. late update
-    snapshot_.assign(components_.begin(), components_.end());
+    snapshot_.assign(lateUpdaters_.begin(), lateUpdaters_.end());
     for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && (c->hooks_ & ClassInfo::kLateUpdate) && c->object_->activeInHierarchy())
-            c->LateUpdate();
+        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->LateUpdate();
     // 8. scheduled calls
     RunScheduled();
     // 9. end of frame

@@ -247,6 +247,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;   // every live or pooled scene object
     std::vector<GameObject*> live_;                    // live objects, creation order
     std::vector<Component*> components_;               // live components, creation order
+    // The live components whose class has Update (LateUpdate), creation order: the update steps
+    // walk these rather than every component of the scene.
+    std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<Component*> snapshot_;
     std::vector<std::vector<GameObject*>> tagLists_;   // by tag id: objects, creation order
     std::unordered_map<const void*, void*> services_;
