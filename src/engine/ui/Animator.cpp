@@ -79,6 +79,8 @@ void Animator::Update() {
     const Vec2 target = states[static_cast<size_t>(s)].position;
     if (shown_ == -2) {  // first evaluation: no glide into the opening state
         shown_ = s;
+        from_ = target;
+        elapsed_ = transitionTime;  // already there: later frames stay put
         Place(target);
         return;
     }
