@@ -552,7 +552,8 @@ void World::CompactLists() {
     const auto removed = [](Component* c) { return c->removed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), removed), components_.end());
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), removed), updaters_.end());
-    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), removed), lateUpdaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), removed),
+                        lateUpdaters_.end());
     for (size_t t = 0; t < tagLists_.size(); ++t) {
         auto& list = tagLists_[t];
         list.erase(std::remove_if(list.begin(), list.end(),
