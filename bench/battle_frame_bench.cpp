@@ -1,0 +1,496 @@
+// Whole battle frames (HeadlessGame::Step: World::RunFrame and the store's tick) of a stress battle
+// of the real game components, each figure beside its peer in the same run:
+//
+//   BattleFrame/0    1,000 enemies and about 20,000 shots, contacts by the engine's uniform grid
+//   BattleFrame/1    the same battle with frame step 4 done by Box2D's b2DynamicTree
+//   BattleFrame/2    ... and by brute force over every pair of colliders of meeting layers
+//   BattleGrowth/N   the battle at N objects (enemies + shots, 1k to 32k) in the same proportions
+//                    and at the same density (the field grows with the crowd): ns per object
+//   StartToFirstFrame/0  creating the HeadlessGame, loading the stress scene, its first frame
+//   StartToFirstFrame/1  the same for data/scenes/game.yaml (registered only once it exists)
+//
+// The battle (bench/data/scenes/stress_battle.yaml, templates in bench/data/templates/stress,
+// layers of data/physics.yaml): the real player craft (PlayerCtrol, PlayerStatus, its main weapon)
+// flying a circle; enemies (EnemyControllor), half of them chasing the player once it comes within
+// 10 units (giving up beyond 12), half on random waypoints, all keeping their mounted WeaponCtrol
+// on the player; escort batteries of the player's side (WeaponCtrol, four muzzles, turning) on a
+// lattice over the field. Shots are real Shot components: player rounds end on the enemies they
+// hit, enemy rounds on the player, the rest at the end of their lifetime, and the weapons keep
+// firing, so the counts hold steady. Enemies die of their hits (score, floating score, explosion,
+// pickup); the driver replaces them, and those that outlive 20 s, at random points of the field.
+// The density is a busy screen of the game (about 16 enemies and 300 shots in an 18 x 10 view),
+// repeated over a field of 144 x 80 for 21,000 objects.
+//
+// Each timed frame is timed on its own; the figures are the median frame and its 90th percentile,
+// after 40 s of battle (a minute for BattleFrame/0, which counts allocations). Also reported: the
+// contact step's time per frame, heap allocations per frame (a breakpoint on FrameAllocation stops
+// at each one made in a timed frame), the census of the battle and the resident set size.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "PeerContacts.h"
+#include "StepTimer.h"
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/physics/ContactSystem.h"
+#include "game/GameClasses.h"
+#include "game/enemies/EnemyControllor.h"
+#include "game/items/Item.h"
+#include "game/weapons/Shot.h"
+#include "platform/headless/HeadlessGame.h"
+
+// ---- heap allocations, counted for the whole process ----
+
+namespace {
+std::atomic<uint64_t> allocations{0};  // bench instrumentation only
+std::atomic<bool> inTimedFrame{false};
+}  // namespace
+
+// Every heap allocation made inside a timed frame passes here: `break FrameAllocation` in gdb.
+extern "C" __attribute__((noinline)) void FrameAllocation() {
+    asm volatile("");
+}
+
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (inTimedFrame.load(std::memory_order_relaxed)) FrameAllocation();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+std::filesystem::path SourceRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path();
+}
+std::string BenchDataRoot() {
+    return (SourceRoot() / "bench" / "data").string();
+}
+std::string DataRoot() {
+    if (const char* d = std::getenv("SORTIE_DATA")) return d;
+    return (SourceRoot() / "data").string();
+}
+
+// ---- stand-ins and drivers (the parts of a battle that are not under test) ----
+
+// Stands in for the wave director: takes the scores and kill counts it would be sent.
+class DirectorSink : public engine::Component {
+    ENGINE_COMPONENT(DirectorSink)
+  public:
+    int64_t score = 0, kills = 0;
+    void AddScore(int32_t v) { score += v; }
+    void AddCount(int32_t v) { kills += v; }
+};
+const engine::ClassInfo& DirectorSink::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<DirectorSink>("DirectorSink")
+                                              .Op<&DirectorSink::AddScore>("AddScore")
+                                              .Op<&DirectorSink::AddCount>("AddCount")
+                                              .Build();
+    return info;
+}
+
+// Stands in for the steering: flies the craft round a circle about the origin, nose ahead.
+class Circler : public engine::Component {
+    ENGINE_COMPONENT(Circler)
+  public:
+    float radius = 16;
+    float period = 20;  // seconds per round
+    void Update() override {
+        const float a = static_cast<float>(time() * 6.283185307179586 / period);
+        transform().SetPosition({radius * std::cos(a), radius * std::sin(a), 0});
+        transform().SetRotationZ(a * engine::kRadToDeg);  // +y, the nose, along the path
+    }
+};
+const engine::ClassInfo& Circler::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<Circler>("Circler")
+                                              .Field<&Circler::radius>("radius")
+                                              .Field<&Circler::period>("period")
+                                              .Build();
+    return info;
+}
+
+// Turns its object at a steady rate (the escort batteries).
+class Spin : public engine::Component {
+    ENGINE_COMPONENT(Spin)
+  public:
+    float degreesPerSecond = 30;
+    void Update() override {
+        engine::Vec3 e = transform().eulerAngles();
+        e.z = std::fmod(e.z + degreesPerSecond * deltaTime(), 360.0f);
+        transform().SetEulerAngles(e);
+    }
+};
+const engine::ClassInfo& Spin::Describe() {
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<Spin>("Spin").Field<&Spin::degreesPerSecond>("degreesPerSecond").Build();
+    return info;
+}
+
+// Puts the batteries on a lattice over the field at start, and keeps `enemies` enemies in it: each
+// one removed is replaced in the same frame at a random point of the field. An enemy that has
+// outlived `enemyLife` seconds leaves the battle (as if it flew off the field) and is replaced too,
+// so the crowd never settles into the places the batteries reach least.
+class StressDriver : public engine::Component {
+    ENGINE_COMPONENT(StressDriver)
+  public:
+    engine::TemplateRef enemy, battery;
+    int32_t enemies = 1000, batteries = 180;
+    int32_t wanderEvery = 4;  // every n-th enemy follows random waypoints instead of the player
+    engine::Rect field{-72, -40, 144, 80};
+    float enemyLife = 20;
+    int64_t spawned = 0;
+
+    void Start() override {
+        if (auto* e = enemy.prototype() ? enemy.prototype()->GetComponent<game::EnemyControllor>() : nullptr)
+            e->waypointArea = field;
+        const int cols =
+            std::max(1, static_cast<int>(std::lround(std::sqrt(batteries * field.width / field.height))));
+        const int rows = (batteries + cols - 1) / cols;
+        for (int i = 0; i < batteries; ++i) {
+            const float x =
+                field.x + field.width * (static_cast<float>(i % cols) + 0.5f) / static_cast<float>(cols);
+            const float y =
+                field.y + field.height * (static_cast<float>(i / cols) + 0.5f) / static_cast<float>(rows);
+            world().Instantiate(battery, {x, y, 0}, {0, 0, static_cast<float>(i * 29 % 360)});
+        }
+        alive_.resize(static_cast<size_t>(enemies));
+        for (Slot& slot : alive_) Spawn(slot);
+    }
+    void Update() override {
+        for (Slot& slot : alive_) {
+            if (game::EnemyControllor* e = slot.enemy.get()) {
+                if (time() - slot.born < enemyLife) continue;
+                world().Destroy(&e->gameObject());
+            }
+            Spawn(slot);
+        }
+    }
+
+  private:
+    struct Slot {
+        engine::ComponentRef<game::EnemyControllor> enemy;
+        double born = 0;
+    };
+    void Spawn(Slot& slot) {
+        // Spread over the first life, so that the first enemies do not all leave at once.
+        slot.born = spawned < enemies ? time() - enemyLife * static_cast<double>(spawned) / enemies : time();
+        slot.enemy = SpawnEnemy();
+    }
+    game::EnemyControllor* SpawnEnemy() {
+        engine::Random& rng = world().random();
+        const float x = rng.Range(field.x, field.x + field.width);
+        const float y = rng.Range(field.y, field.y + field.height);
+        engine::GameObject* o = world().Instantiate(enemy, {x, y, 0}, {});
+        auto* e = o ? o->GetComponent<game::EnemyControllor>() : nullptr;
+        if (e) e->randomWaypoint = wanderEvery > 0 && spawned % wanderEvery == wanderEvery - 1;
+        ++spawned;
+        return e;
+    }
+    std::vector<Slot> alive_;
+};
+const engine::ClassInfo& StressDriver::Describe() {
+    static const engine::ClassInfo info = engine::ClassBuilder<StressDriver>("StressDriver")
+                                              .Field<&StressDriver::enemy>("enemy")
+                                              .Field<&StressDriver::battery>("battery")
+                                              .Field<&StressDriver::enemies>("enemies")
+                                              .Field<&StressDriver::batteries>("batteries")
+                                              .Field<&StressDriver::wanderEvery>("wanderEvery")
+                                              .Field<&StressDriver::field>("field")
+                                              .Field<&StressDriver::enemyLife>("enemyLife")
+                                              .Build();
+    return info;
+}
+
+void RegisterBenchClasses(engine::World& w) {
+    game::RegisterGameClasses(w);
+    w.RegisterClass(DirectorSink::Describe());
+    w.RegisterClass(Circler::Describe());
+    w.RegisterClass(Spin::Describe());
+    w.RegisterClass(StressDriver::Describe());
+}
+
+engine::HeadlessGame::Options StressOptions() {
+    engine::HeadlessGame::Options o;
+    o.dataRoots = {BenchDataRoot(), DataRoot()};
+    o.dt = 1.0f / 60;
+    o.registerClasses = RegisterBenchClasses;
+    return o;
+}
+
+// ---- measuring ----
+
+struct Memory {
+    double rssMb = 0, peakMb = 0;
+};
+Memory ReadMemory() {
+    Memory m;
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (in >> key) {
+        if (key == "VmRSS:" && in >> kb)
+            m.rssMb = kb / 1024;
+        else if (key == "VmHWM:" && in >> kb)
+            m.peakMb = kb / 1024;
+    }
+    return m;
+}
+
+// The stress battle at `objects` enemies + shots. 21,000 is the battle the scene describes; other
+// sizes scale the counts with it and the field's sides with its square root.
+struct Battle {
+    static constexpr int kBaseObjects = 21000;
+    engine::HeadlessGame game{StressOptions()};
+    engine::ContactSystem* contacts = nullptr;
+    bench::StepTimer timer;
+    engine::WorldSystem* step = nullptr;  // what runs frame step 4 now
+
+    explicit Battle(int objects) : timer(Contacts(game)) {
+        game.LoadScene("stress_battle");
+        engine::World& w = game.world();
+        contacts = w.GetService<engine::ContactSystem>();
+        const double k = static_cast<double>(objects) / kBaseObjects, side = std::sqrt(k);
+        auto* driver = w.FindByPath("Battle")->GetComponent<StressDriver>();
+        driver->enemies = std::max(1, static_cast<int32_t>(std::lround(driver->enemies * k)));
+        driver->batteries = std::max(1, static_cast<int32_t>(std::lround(driver->batteries * k)));
+        const engine::Rect f = driver->field;
+        driver->field = {static_cast<float>(f.x * side), static_cast<float>(f.y * side),
+                         static_cast<float>(f.width * side), static_cast<float>(f.height * side)};
+        // Distances scale with the field, speeds stay: the player flies a wider circle as fast, and
+        // enemies take up and give up the chase at distances in proportion.
+        auto* circler = w.FindByPath("Player")->GetComponent<Circler>();
+        circler->radius *= static_cast<float>(side);
+        circler->period *= static_cast<float>(side);
+        if (auto* e = driver->enemy.prototype()->GetComponent<game::EnemyControllor>())
+            e->chaseRange = e->chaseRange * static_cast<float>(side);
+        Use(&timer);
+    }
+    ~Battle() { Use(contacts); }
+
+    static engine::ContactSystem& Contacts(engine::HeadlessGame& g) {
+        return *g.world().GetService<engine::ContactSystem>();
+    }
+    // Puts `s` in frame step 4 in place of what ran it.
+    void Use(engine::WorldSystem* s) {
+        engine::World& w = game.world();
+        w.RemoveSystem(step ? step : contacts);
+        w.AddSystem(s);
+        step = s;
+    }
+
+    void Frame() {
+        game.Step();
+        game.audio().Clear();  // keeps its capacity: the recording is the harness's, not the game's
+    }
+    void Warm(int frames) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+
+    struct Census {
+        size_t playerShots = 0, enemyShots = 0, enemies = 0, items = 0;
+    };
+    Census Count() {
+        Census c;
+        const int playerShot = Layer("playerShot");
+        const engine::ClassInfo* shot = &game::Shot::Describe();
+        const engine::ClassInfo* enemy = &game::EnemyControllor::Describe();
+        const engine::ClassInfo* item = &game::Item::Describe();
+        game.world().ForEachComponent([&](engine::Component& comp) {
+            const engine::ClassInfo* k = &comp.Class();
+            if (k == shot) (comp.gameObject().layer() == playerShot ? c.playerShots : c.enemyShots) += 1;
+            c.enemies += k == enemy;
+            c.items += k == item;
+        });
+        return c;
+    }
+    int Layer(const char* name) const { return contacts->config().LayerIndex(name); }
+};
+
+// Frames of battle before the timed ones: 40 s at 60 frames a second (two enemy lives), so the
+// crowd, the pools and the lists have reached the battle's size; the run that counts allocations
+// takes a minute. BATTLE_WARM_FRAMES overrides both (short runs under a profiler).
+int WarmFrames(int standard) {
+    const char* e = std::getenv("BATTLE_WARM_FRAMES");
+    return e ? std::atoi(e) : standard;
+}
+
+// Runs the timed frames and reports the median frame, its share of contacts, allocations and memory.
+// `step` times frame step 4; `pairs` tells how many pairs it found in the last frame.
+template <class Pairs>
+void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, Pairs&& pairsNow,
+             size_t nominalObjects) {
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    const uint64_t contactsBefore = step.nanoseconds;
+    const DirectorSink* director = b.game.world().FindByPath("GameController")->GetComponent<DirectorSink>();
+    const int64_t killsBefore = director->kills;
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        inTimedFrame.store(true, std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        b.game.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        inTimedFrame.store(false, std::memory_order_relaxed);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        if (frames.size() < frames.capacity())
+            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        b.game.audio().Clear();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const Memory mem = ReadMemory();
+    const Battle::Census census = b.Count();
+    const size_t pairs = pairsNow();
+    std::sort(frames.begin(), frames.end());
+    const double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    const double p90 = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+    const size_t objects = census.playerShots + census.enemyShots + census.enemies;
+    state.counters["median_us"] = median;
+    state.counters["p90_us"] = p90;
+    state.counters["ns_per_object"] = median * 1000 / static_cast<double>(std::max<size_t>(objects, 1));
+    state.counters["contacts_us"] = static_cast<double>(step.nanoseconds - contactsBefore) / 1000 / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+    state.counters["kills_per_frame"] = static_cast<double>(director->kills - killsBefore) / n;
+    state.counters["enemies"] = static_cast<double>(census.enemies);
+    state.counters["player_shots"] = static_cast<double>(census.playerShots);
+    state.counters["enemy_shots"] = static_cast<double>(census.enemyShots);
+    state.counters["items"] = static_cast<double>(census.items);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["nominal"] = static_cast<double>(nominalObjects);
+    state.counters["game_objects"] = static_cast<double>(b.game.world().objectCount());
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["rss_mb"] = mem.rssMb;
+    state.counters["peak_rss_mb"] = mem.peakMb;
+}
+
+// Sorted creation-order pairs of the engine's last contact step.
+std::vector<bench::PeerContacts::Pair> GridPairs(engine::ContactSystem& cs) {
+    std::vector<bench::PeerContacts::Pair> out;
+    for (const engine::ContactPair& p : cs.contactWorld().Staying()) {
+        auto resolve = [](uint64_t user) {
+            const engine::SlotId id{static_cast<uint32_t>(user >> 32), static_cast<uint32_t>(user)};
+            return static_cast<engine::Component*>(engine::World::slots().Resolve(id))->order();
+        };
+        const uint64_t a = resolve(p.userA), b = resolve(p.userB);
+        out.push_back({std::min(a, b), std::max(a, b), 0, 0});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Frame step 4 by the engine's grid (0), Box2D's tree (1) or brute force (2).
+void BM_BattleFrame(benchmark::State& state) {
+    Battle b(Battle::kBaseObjects);
+    b.Warm(WarmFrames(state.range(0) == 0 ? 3600 : 2400));
+    std::unique_ptr<bench::PeerContacts> peer;
+    if (state.range(0) != 0) {
+        peer = std::make_unique<bench::PeerContacts>(
+            b.contacts->config(), state.range(0) == 1 ? bench::Broadphase::Tree : bench::Broadphase::Brute);
+        // One frame with both: the peer finds the pairs without delivering them, then the grid runs
+        // the step as usual. They must agree pair for pair.
+        // (Read in the frame: colliders removed at its end no longer resolve.)
+        struct Both : engine::WorldSystem {
+            bench::PeerContacts& peer;
+            engine::ContactSystem& grid;
+            std::vector<bench::PeerContacts::Pair> gridPairs;
+            Both(bench::PeerContacts& p, engine::ContactSystem& g) : peer(p), grid(g) {}
+            void Contacts(engine::World& w) override {
+                peer.Contacts(w);
+                grid.Contacts(w);
+                gridPairs = GridPairs(grid);
+            }
+        } both(*peer, *b.contacts);
+        peer->deliver = false;
+        b.Use(&both);
+        b.Frame();
+        b.Use(&b.timer);
+        if (both.gridPairs != peer->pairs()) {
+            state.SkipWithError("the peer's pairs differ from the grid's");
+            return;
+        }
+        peer->deliver = true;
+        bench::StepTimer timed(*peer);
+        b.Use(&timed);
+        Measure(
+            state, b, timed, [&] { return peer->pairs().size(); }, Battle::kBaseObjects);
+        return;
+    }
+    Measure(
+        state, b, b.timer, [&] { return size_t{b.contacts->contactWorld().stats().pairs}; },
+        Battle::kBaseObjects);
+}
+BENCHMARK(BM_BattleFrame)->Arg(0)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(1)->Iterations(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(2)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_BattleGrowth(benchmark::State& state) {
+    Battle b(static_cast<int>(state.range(0)));
+    b.Warm(WarmFrames(2400));
+    Measure(
+        state, b, b.timer, [&] { return size_t{b.contacts->contactWorld().stats().pairs}; },
+        static_cast<size_t>(state.range(0)));
+}
+BENCHMARK(BM_BattleGrowth)
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 1 << 15)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// From nothing to the end of the first frame: the game and its services, classes, the scene and
+// its templates, the first Start of every object.
+void StartToFirstFrame(benchmark::State& state, engine::HeadlessGame::Options options, const char* scene) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto g = std::make_unique<engine::HeadlessGame>(options);
+        g->LoadScene(scene);
+        g->Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.counters["game_objects"] = static_cast<double>(g->world().objectCount());
+    }
+}
+void BM_StartToFirstFrame(benchmark::State& state) {
+    if (state.range(0) == 0) {
+        StartToFirstFrame(state, StressOptions(), "stress_battle");
+        return;
+    }
+    engine::HeadlessGame::Options o;
+    o.dataRoots = {DataRoot()};
+    o.dt = 1.0f / 60;
+    o.registerClasses = game::RegisterGameClasses;
+    StartToFirstFrame(state, o, "game");
+}
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+const bool kGameScene = [] {
+    if (std::filesystem::exists(std::filesystem::path(DataRoot()) / "scenes" / "game.yaml"))
+        BENCHMARK(BM_StartToFirstFrame)
+            ->Arg(1)
+            ->UseManualTime()
+            ->Iterations(20)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
