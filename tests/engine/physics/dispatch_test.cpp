@@ -22,13 +22,18 @@ class Toucher : public engine::Component {
     ENGINE_COMPONENT(Toucher)
 public:
     Counts counts;
+    Counts* outlives = nullptr;  // counts kept outside, for a toucher that removes itself
     bool disableOtherOnEnter = false, destroySelfOnEnter = false;
     void OnTriggerEnter2D(const engine::ContactInfo& c) override {
         ++counts.enter;
+        if (outlives) ++outlives->enter;
         if (disableOtherOnEnter) c.otherCollider->SetEnabled(false);
         if (destroySelfOnEnter) world().Destroy(&gameObject());
     }
-    void OnTriggerStay2D(const engine::ContactInfo&) override { ++counts.stay; }
+    void OnTriggerStay2D(const engine::ContactInfo&) override {
+        ++counts.stay;
+        if (outlives) ++outlives->stay;
+    }
 };
 const engine::ClassInfo& Toucher::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<Toucher>("Toucher").Build();
@@ -111,14 +116,16 @@ TEST(Contacts, DisabledDeactivatedOrRemovedSidesGetNoCallbacks) {
 TEST(Contacts, ColliderTakenOutDuringDispatchMissesLaterCallbacksOfTheFrame) {
     Physics p;
     // A shot that removes itself on its first contact touches two enemies in the same frame.
+    Counts shotCounts;
     auto* shot = p.Body("shot", kShot, 0, 0, 0.5f);
     shot->destroySelfOnEnter = true;
+    shot->outlives = &shotCounts;  // the shot is freed at the end of the frame
     auto* e1 = p.Body("e1", kEnemy, 0.2f, 0, 0.5f);
     auto* e2 = p.Body("e2", kEnemy, -0.2f, 0, 0.5f);
     p.Frames(1);
-    EXPECT_EQ(shot->counts.enter, 1);
+    EXPECT_EQ(shotCounts.enter, 1);
     EXPECT_EQ(e1->counts.enter + e2->counts.enter, 0);  // the shot was gone before their side ran
-    EXPECT_EQ(shot->counts.stay, 0);
+    EXPECT_EQ(shotCounts.stay, 0);
 }
 
 TEST(Contacts, LargeZoneMeetsManySmallColliders) {
