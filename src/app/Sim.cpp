@@ -64,9 +64,9 @@ uint64_t FullHash(engine::HeadlessGame& g) {
 
 }  // namespace
 
-void ApplyStoreSet(engine::Store& store, const std::string& spec) {
-    bool isInt = spec[0] == 'i';
-    std::string a = spec.substr(2);
+void ApplyStoreSet(engine::Store& store, const std::string& assignment) {
+    bool isInt = assignment[0] == 'i';
+    std::string a = assignment.substr(2);
     const char* flag = isInt ? "--store-int" : "--store-float";
     size_t eq = a.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError(std::string(flag) + " " + a + ": expected KEY=VALUE");
