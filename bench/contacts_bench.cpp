@@ -32,24 +32,7 @@
 #include "engine/physics/PhysicsConfig.h"
 #include "engine/physics/WorldShape.h"
 
-// ---- heap allocations, counted for the whole process ----
-
-namespace {
-std::atomic<uint64_t> allocations{0};  // bench instrumentation only
-}
-
-// Out of line, so the compiler does not pair the inlined free() with new-expressions and warn.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "BenchSupport.h"
 
 namespace {
 

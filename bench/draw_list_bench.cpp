@@ -25,23 +25,7 @@
 #include "engine/render/ShapeLibrary.h"
 #include "engine/render/Viewport.h"
 
-// ---- heap allocations, counted for the whole process ----
-
-namespace {
-std::atomic<uint64_t> allocations{0};  // bench instrumentation only
-}
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "BenchSupport.h"
 
 namespace {
 

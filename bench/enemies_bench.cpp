@@ -28,37 +28,12 @@
 #include "game/items/Item.h"
 #include "platform/headless/HeadlessGame.h"
 
-// ---- heap allocations, counted for the whole process ----
-
-namespace {
-std::atomic<uint64_t> allocations{0};  // bench instrumentation only
-}
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "BenchSupport.h"
 
 namespace {
 
-std::filesystem::path SourceRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-std::string FixtureRoot() {
-    if (const char* f = std::getenv("SORTIE_FIXTURES")) return std::string(f) + "/enemies";
-    return (SourceRoot() / "tests" / "fixtures" / "enemies").string();
-}
-std::string DataRoot() {
-    if (const char* d = std::getenv("SORTIE_DATA")) return d;
-    return (SourceRoot() / "data").string();
-}
+std::string FixtureRoot() { return bench::FixtureRoot("enemies"); }
+std::string DataRoot() { return bench::DataRoot(); }
 
 // Stands in for the wave director and the craft controller: takes what they would be sent.
 class ScoreSink : public engine::Component {
