@@ -334,8 +334,8 @@ int WarmFrames(int standard) {
     return e ? std::atoi(e) : standard;
 }
 
-// Runs the timed frames and reports the median frame, its share of contacts, allocations and memory.
-// `step` times frame step 4; `pairs` tells how many pairs it found in the last frame.
+// Runs the timed frames and reports the median frame, the contact step's time, allocations, memory
+// and the census. `step` times frame step 4; `pairsNow()` tells how many pairs its last run found.
 template <class Pairs>
 void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, Pairs&& pairsNow,
              size_t nominalObjects) {
@@ -407,8 +407,8 @@ void BM_BattleFrame(benchmark::State& state) {
         peer = std::make_unique<bench::PeerContacts>(
             b.contacts->config(), state.range(0) == 1 ? bench::Broadphase::Tree : bench::Broadphase::Brute);
         // One frame with both: the peer finds the pairs without delivering them, then the grid runs
-        // the step as usual. They must agree pair for pair.
-        // (Read in the frame: colliders removed at its end no longer resolve.)
+        // the step as usual. They must agree pair for pair (the grid's are read inside the frame:
+        // colliders removed at its end no longer resolve).
         struct Both : engine::WorldSystem {
             bench::PeerContacts& peer;
             engine::ContactSystem& grid;
