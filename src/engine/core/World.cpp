@@ -506,6 +506,7 @@ void World::RemoveTree(GameObject& root) {
     }
     GameObject* proto = isCopyRoot ? Prototype(TemplateRef(root.templateIndex_, sceneGeneration_)) : nullptr;
     if (proto && TreeIntact(root, *proto)) {
+        ForEachNode(root, [](GameObject& n) { n.inScene_ = false; });
         prototypes_[static_cast<size_t>(root.templateIndex_)].pool.push_back(&root);
         return;
     }
@@ -560,8 +561,6 @@ void World::CompactLists() {
                                   [t](GameObject* o) { return o->removed_ || o->tag_.value != t; }),
                    list.end());
     }
-    for (auto& e : prototypes_)
-        for (GameObject* root : e.pool) ForEachNode(*root, [](GameObject& n) { n.inScene_ = false; });
 }
 
 // ---------------------------------------------------------------- scenes
