@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdServices.h"
-#include "platform/headless/JsonTrace.h"
+#include "platform/headless/RunTrace.h"
 
 namespace sortie {
 namespace {
@@ -36,34 +36,8 @@ PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
 PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
-    if (!config_.tracePath.empty()) {
-        trace_ = std::make_unique<engine::JsonTrace>(config_.tracePath, world);
-        world.SetTrace(trace_.get());
-        engine::World* w = &world;
-        previousSink_ = engine::Log::SetSink([w](engine::LogLevel level, std::string_view text) {
-            w->TraceEventNow(engine::TraceKind::Log, engine::LogLevelName(level), text);
-            std::fprintf(stderr, "[%s] %.*s\n", engine::LogLevelName(level), static_cast<int>(text.size()),
-                         text.data());
-        });
-        sinkReplaced_ = true;
-        store.SetObserver([w](std::string_view key, const engine::StoreValue* v) {
-            char buf[48] = "";
-            if (v && v->type == engine::StoreValue::Type::Int)
-                std::snprintf(buf, sizeof buf, "%d", v->i);
-            else if (v)
-                std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v->f));
-            w->TraceEventNow(engine::TraceKind::StoreWrite, key.empty() ? "*" : key, v ? "" : "clear", buf);
-        });
-    }
-    if (const engine::Replay* r = config_.replay) {
-        store.DeleteAll();
-        for (const auto& [k, v] : r->store) {
-            if (v.first == 0)
-                store.SetInt(k, static_cast<int32_t>(v.second));
-            else
-                store.SetFloat(k, static_cast<float>(v.second));
-        }
-    }
+    if (!config_.tracePath.empty()) trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
+    if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty())
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
@@ -72,14 +46,10 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     ads_->Install(world);
 }
 
-void PlayHost::Shutdown(engine::World& world) {
+void PlayHost::Shutdown(engine::World&) {
     recorder_.reset();  // saves a battle still in progress
     ads_.reset();       // uninstalls itself
     house_.reset();
-    world.store().SetObserver(nullptr);
-    world.SetTrace(nullptr);
-    if (sinkReplaced_) engine::Log::SetSink(std::move(previousSink_));
-    sinkReplaced_ = false;
     trace_.reset();
 }
 

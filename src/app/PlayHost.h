@@ -11,7 +11,7 @@
 #include "platform/sdl/SdlApp.h"
 
 namespace engine {
-class JsonTrace;
+class RunTrace;
 }
 
 namespace game {
@@ -49,10 +49,8 @@ class PlayHost : public engine::SdlApp::Host {
     Config config_;
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<game::AdServices> ads_;
-    std::unique_ptr<engine::JsonTrace> trace_;
+    std::unique_ptr<engine::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;
-    engine::Log::Sink previousSink_;
-    bool sinkReplaced_ = false;
     engine::InputState replayInput_;
     size_t nextEvent_ = 0;
 };

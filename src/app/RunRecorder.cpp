@@ -37,9 +37,7 @@ void RunRecorder::SceneLoading(engine::World& world, const std::string& name) {
     replay_.scene = name;
     replay_.screenWidth = world.screenWidth();
     replay_.screenHeight = world.screenHeight();
-    for (const auto& [k, v] : store_.Snapshot())
-        replay_.store.push_back({k, {v.type == engine::StoreValue::Type::Int ? 0 : 1,
-                                     v.type == engine::StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
+    replay_.CaptureStore(store_);
     previous_ = engine::InputState();
     frame_ = 0;
     recording_ = true;

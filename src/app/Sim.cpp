@@ -16,7 +16,7 @@
 #include "game/GameClasses.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
-#include "platform/headless/JsonTrace.h"
+#include "platform/headless/RunTrace.h"
 
 namespace sortie {
 namespace {
@@ -125,47 +125,16 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
     go.screenHeight = replaying ? replay.screenHeight : o.height;
     engine::HeadlessGame game(go);
 
-    std::unique_ptr<engine::JsonTrace> trace;
-    engine::Log::Sink previousSink;
-    if (!o.trace.empty()) {
-        trace = std::make_unique<engine::JsonTrace>(o.trace, game.world());
-        game.world().SetTrace(trace.get());
-        engine::World* w = &game.world();
-        previousSink = engine::Log::SetSink([w](engine::LogLevel level, std::string_view text) {
-            w->TraceEventNow(engine::TraceKind::Log, engine::LogLevelName(level), text);
-            std::fprintf(stderr, "[%s] %.*s\n", engine::LogLevelName(level), static_cast<int>(text.size()), text.data());
-        });
-        game.store().SetObserver([w](std::string_view key, const engine::StoreValue* v) {
-            char buf[48] = "";
-            if (v && v->type == engine::StoreValue::Type::Int) std::snprintf(buf, sizeof buf, "%d", v->i);
-            else if (v) std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v->f));
-            w->TraceEventNow(engine::TraceKind::StoreWrite, key.empty() ? "*" : key, v ? "" : "clear", buf);
-        });
-    }
-    struct RestoreSink {
-        engine::Log::Sink& s;
-        bool active;
-        ~RestoreSink() {
-            if (active) engine::Log::SetSink(std::move(s));
-        }
-    } restore{previousSink, !o.trace.empty()};
+    std::unique_ptr<engine::RunTrace> trace;
+    if (!o.trace.empty()) trace = std::make_unique<engine::RunTrace>(o.trace, game.world(), game.store());
 
-    if (replaying) {
-        game.store().DeleteAll();
-        for (const auto& [k, v] : replay.store) {
-            if (v.first == 0) game.store().SetInt(k, static_cast<int32_t>(v.second));
-            else game.store().SetFloat(k, static_cast<float>(v.second));
-        }
-    }
+    if (replaying) replay.RestoreStore(game.store());
     engine::Replay recording;
     if (!o.record.empty()) {
         recording.seed = go.seed;
         recording.dt = go.dt;
         recording.screenWidth = go.screenWidth;
         recording.screenHeight = go.screenHeight;
-        for (const auto& [k, v] : game.store().Snapshot())
-            recording.store.push_back({k, {v.type == engine::StoreValue::Type::Int ? 0 : 1,
-                                           v.type == engine::StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
     }
     engine::InputScript script;
     if (!o.input.empty()) script = engine::InputScript::Load(o.input);
@@ -173,12 +142,7 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
 
     if (!replaying)
         for (const auto& s : o.storeSets) ApplyStoreSet(game.store(), s);
-    if (!o.record.empty()) {
-        recording.store.clear();
-        for (const auto& [k, v] : game.store().Snapshot())
-            recording.store.push_back({k, {v.type == engine::StoreValue::Type::Int ? 0 : 1,
-                                           v.type == engine::StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
-    }
+    if (!o.record.empty()) recording.CaptureStore(game.store());
     std::string scene = replaying ? replay.scene : (o.scene.empty() ? "main" : o.scene);
     recording.scene = scene;
     std::unique_ptr<PilotBot> bot;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/store/Store.h"
 #include "platform/headless/HeadlessGame.h"
 
 namespace engine {
@@ -135,6 +136,21 @@ void InputScript::Apply(uint64_t frame, HeadlessGame& game) const {
             case InputEvent::Type::Key: game.SetKey(e.key, e.held); break;
             case InputEvent::Type::Click: game.ClickPath(e.path); break;
         }
+    }
+}
+
+void Replay::CaptureStore(const Store& from) {
+    store.clear();
+    for (const auto& [k, v] : from.Snapshot())
+        store.push_back({k, {v.type == StoreValue::Type::Int ? 0 : 1,
+                             v.type == StoreValue::Type::Int ? v.i : static_cast<double>(v.f)}});
+}
+
+void Replay::RestoreStore(Store& to) const {
+    to.DeleteAll();
+    for (const auto& [k, v] : store) {
+        if (v.first == 0) to.SetInt(k, static_cast<int32_t>(v.second));
+        else to.SetFloat(k, static_cast<float>(v.second));
     }
 }
 

@@ -20,6 +20,7 @@
 namespace engine {
 
 class HeadlessGame;
+class Store;
 
 struct InputEvent {
     enum class Type { Down, Move, Up, DownWorld, UpWorld, Key, Click };
@@ -56,6 +57,10 @@ struct Replay {
     std::vector<InputEvent> events;
     std::vector<std::pair<uint64_t, uint64_t>> hashes;  // frame → state hash
     uint64_t frames = 0;
+
+    // The store as it stands, into `store` above; and back into a store (cleared first).
+    void CaptureStore(const Store& from);
+    void RestoreStore(Store& to) const;
 
     void Save(const std::string& file) const;           // throws std::runtime_error
     static Replay Load(const std::string& file);        // throws std::runtime_error naming file and field

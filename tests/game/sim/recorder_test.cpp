@@ -50,10 +50,7 @@ TEST(RunRecorder, BattleIsRecordedAndReplaysToTheSameState) {
     EXPECT_EQ(r.frames, 400u);
     EXPECT_EQ(r.scene, "game");
     engine::HeadlessGame g(Opts(r.seed));
-    for (const auto& [k, v] : r.store) {
-        if (v.first == 0) g.store().SetInt(k, static_cast<int32_t>(v.second));
-        else g.store().SetFloat(k, static_cast<float>(v.second));
-    }
+    r.RestoreStore(g.store());
     engine::InputScript script;
     script.events = r.events;
     g.LoadScene("game");
