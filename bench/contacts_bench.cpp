@@ -475,9 +475,8 @@ BENCHMARK(BM_Contacts_GridCellSize)
     ->ArgsProduct({{15, 20, 30, 40, 60}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_Contacts_Box2DTree(benchmark::State& state) {
-    Battle battle = StressBattle(state.range(0));
-    TreePeer tree(battle);
+// Warms the tree up, then times its steps (the moves themselves untimed).
+void RunTree(benchmark::State& state, Battle& battle, TreePeer& tree) {
     for (int i = 0; i < kWarmFrames; ++i) {
         battle.Advance();
         tree.Step();
@@ -487,6 +486,12 @@ void BM_Contacts_Box2DTree(benchmark::State& state) {
         tree.Step();
     }
     Report(state, battle.bodies.size(), tree.keys.size());
+}
+
+void BM_Contacts_Box2DTree(benchmark::State& state) {
+    Battle battle = StressBattle(state.range(0));
+    TreePeer tree(battle);
+    RunTree(state, battle, tree);
 }
 BENCHMARK(BM_Contacts_Box2DTree)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -512,15 +517,7 @@ BENCHMARK(BM_Contacts_GridScale)->RangeMultiplier(2)->Range(1 << 10, 1 << 15)->U
 void BM_Contacts_Box2DTreeScale(benchmark::State& state) {
     Battle battle = BattleOfSize(static_cast<int>(state.range(0)));
     TreePeer tree(battle);
-    for (int i = 0; i < kWarmFrames; ++i) {
-        battle.Advance();
-        tree.Step();
-    }
-    for (auto _ : state) {
-        AdvanceUntimed(state, battle);
-        tree.Step();
-    }
-    Report(state, battle.bodies.size(), tree.keys.size());
+    RunTree(state, battle, tree);
 }
 BENCHMARK(BM_Contacts_Box2DTreeScale)
     ->RangeMultiplier(2)

@@ -1,10 +1,10 @@
 #include "engine/core/ClassInfo.h"
 
-#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -41,9 +41,8 @@ const char* KindName(Arg::Kind k) {
 
 void ReportBadArgument(const Component& c, const OpInfo& op, const Arg& arg) {
     // Once per class, operation and argument kind: a data mistake, not worth a line per frame.
-    static std::set<std::string> reported;  // diagnostics only; never read by game logic
     std::string key = std::string(c.Class().name()) + "." + op.name + "/" + KindName(arg.kind);
-    if (!reported.insert(key).second) return;
+    if (!c.world().FirstReport(key)) return;
     Log::Warning("'" + std::string(c.Class().name()) + "." + op.name + "' on '" + c.gameObject().name() +
                  "' cannot take " + KindName(arg.kind) + "; the call was skipped");
 }

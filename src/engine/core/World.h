@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Arg.h"
@@ -176,6 +177,9 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // True the first time a diagnostic key is seen (warnings said once per world, not per frame).
+    bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
+
     // Handle table (GameObjects and Components own slots in it). One table for the whole process,
     // so a handle kept from an earlier world (a static singleton field) never resolves to something
     // of a later one.
@@ -253,6 +257,7 @@ private:
     std::vector<Component*> snapshot_;
     std::vector<std::vector<GameObject*>> tagLists_;   // by tag id: objects, creation order
     std::unordered_map<const void*, void*> services_;
+    std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
     std::vector<GameObject*> scratchNodes_;
     std::vector<GameObject*> pendingFree_;
