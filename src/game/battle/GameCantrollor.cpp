@@ -11,6 +11,7 @@
 #include "engine/store/Store.h"
 #include "game/player/PlayerCtrol.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -122,13 +123,13 @@ void GameCantrollor::SpawnUnit(const KORVATH::Spawn& line) {
 }
 
 void GameCantrollor::AddScore(int32_t addValue) {
-    score += addValue;
+    score = SaturatingAdd(score, addValue);
     if (auto* label = scoreText.get()) label->SetText(engine::NumberText(score));
     world().store().SetInt(kKeyScore, score);
 }
 
 void GameCantrollor::AddCount(int32_t addCount) {
-    count += addCount;
+    count = SaturatingAdd(count, addCount);
     if (auto* label = textEnemyCount.get()) label->SetText(engine::NumberText(count));
 }
 

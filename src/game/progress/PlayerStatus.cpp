@@ -8,6 +8,7 @@
 #include "engine/store/Store.h"
 #include "game/presentation/SoundManager.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -108,7 +109,7 @@ void PlayerStatus::UpdateExpBar() {
 
     // Whatever lies beyond the threshold is not carried over.
     status.exp = 0;
-    status.lv += 1;
+    status.lv = SaturatingAdd(status.lv, 1);
     expMax = ExpThreshold();
     statusCal.hp = hpMax;  // full health at the old maximum, so the combining takes the new one
     CalculateStatusGrowth();
