@@ -4,19 +4,20 @@
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
 #include "game/presentation/SoundManager.h"
+#include "game/weapons/BurstTimer.h"
 
 namespace game {
 
 const engine::ClassInfo& WeaponCtrol::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<WeaponCtrol>("WeaponCtrol")
-        .Field<&WeaponCtrol::weaponSlots>("weaponSlots")
-        .Field<&WeaponCtrol::burstDelay>("burstDelay")
-        .Field<&WeaponCtrol::burstDelayCount>("burstDelayCount")
-        .Field<&WeaponCtrol::burstShots>("burstShots")
-        .Field<&WeaponCtrol::burstShotsCount>("burstShotsCount")
-        .Field<&WeaponCtrol::shotRate>("shotRate")
-        .Field<&WeaponCtrol::shotRateCount>("shotRateCount")
-        .Build();
+                                              .Field<&WeaponCtrol::weaponSlots>("weaponSlots")
+                                              .Field<&WeaponCtrol::burstDelay>("burstDelay")
+                                              .Field<&WeaponCtrol::burstDelayCount>("burstDelayCount")
+                                              .Field<&WeaponCtrol::burstShots>("burstShots")
+                                              .Field<&WeaponCtrol::burstShotsCount>("burstShotsCount")
+                                              .Field<&WeaponCtrol::shotRate>("shotRate")
+                                              .Field<&WeaponCtrol::shotRateCount>("shotRateCount")
+                                              .Build();
     return info;
 }
 
@@ -26,19 +27,8 @@ void WeaponCtrol::Start() {
 }
 
 void WeaponCtrol::Update() {
-    const float dt = deltaTime();
-    burstDelayCount += dt;
-    if (burstDelayCount < burstDelay) return;
-    if (burstShotsCount >= burstShots) {
-        burstShotsCount = 0;
-        burstDelayCount = 0;
-        return;
-    }
-    shotRateCount += dt;
-    if (shotRateCount < shotRate) return;
-    burstShotsCount += 1;
-    FireVolley();
-    shotRateCount = 0;
+    BurstTimer timer{burstDelayCount, burstShotsCount, shotRateCount};
+    if (timer.Step(deltaTime(), burstDelay, burstShots, shotRate)) FireVolley();
 }
 
 void WeaponCtrol::FireVolley() {
