@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/player/PlayerCtrol.h"
 #include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerStatus.h"
@@ -159,13 +160,13 @@ void EnemyControllor::Update() {
 }
 
 void EnemyControllor::OnTriggerEnter2D(const engine::ContactInfo& contact) {
-    static const engine::NameId kChangeHealth = engine::Names::Intern("ChangeHealth");
+    const GameNames& names = GameNames::Get();
     engine::GameObject* other = contact.other;
     if (!other || !other->CompareTag(targetTag)) return;
-    world().SendMessage(other, kChangeHealth, engine::Arg(-meleeDamage));
+    world().SendMessage(other, names.changeHealth, engine::Arg(-meleeDamage));
     if (oneHitMelee) {
         StartRoutine(ChangeHealth(-healthMax), "ChangeHealth");
-        world().SendMessage(other, kChangeHealth, engine::Arg(-meleeDamage));
+        world().SendMessage(other, names.changeHealth, engine::Arg(-meleeDamage));
     }
 }
 
@@ -203,18 +204,15 @@ engine::Routine EnemyControllor::ChangeHealth(float changeValue) {
 }
 
 void EnemyControllor::ReportKill() {
-    static const engine::NameId kGameController = engine::Names::Intern("GameController");
-    static const engine::NameId kPlayer = engine::Names::Intern("Player");
-    static const engine::NameId kAddScore = engine::Names::Intern("AddScore");
-    static const engine::NameId kAddCount = engine::Names::Intern("AddCount");
-    engine::GameObject* director = world().FindWithTag(kGameController);
+    const GameNames& names = GameNames::Get();
+    engine::GameObject* director = world().FindWithTag(names.gameController);
     if (!director || score == 0) return;
-    world().SendMessage(director, kAddScore, engine::Arg(score));
-    world().SendMessage(director, kAddCount, engine::Arg(count));
+    world().SendMessage(director, names.addScore, engine::Arg(score));
+    world().SendMessage(director, names.addCount, engine::Arg(count));
     if (ScoreTextCtrl* text = ScoreTextCtrl::instance.get())
         text->ScoreTextPosition(score, transform().position());
     if (!playerIn) return;  // kills made while the player's aircraft is inactive give no experience
-    if (engine::GameObject* player = world().FindWithTag(kPlayer)) {
+    if (engine::GameObject* player = world().FindWithTag(names.player)) {
         if (PlayerStatus* status = player->GetComponent<PlayerStatus>())
             status->status.exp += static_cast<float>(expGive);
     }

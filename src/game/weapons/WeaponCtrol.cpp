@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/presentation/SoundManager.h"
 #include "game/weapons/BurstTimer.h"
 
@@ -22,8 +23,8 @@ const engine::ClassInfo& WeaponCtrol::Describe() {
 }
 
 void WeaponCtrol::Start() {
-    static const engine::NameId kPlayer = engine::Names::Intern("Player");
-    player = world().FindWithTag(kPlayer);
+    const GameNames& names = GameNames::Get();
+    player = world().FindWithTag(names.player);
 }
 
 void WeaponCtrol::Update() {
