@@ -39,30 +39,32 @@ class ReplaySink final : public engine::InputSink {
         now_.SetScreenSize(world.screenWidth(), world.screenHeight());
     }
 
-    void PointerDown(float x, float y) override { Press(Recorded(x, y)); }
-    void PointerMove(float x, float y) override { Place(Recorded(x, y)); }
-    void PointerUp(float x, float y) override { Release(Recorded(x, y)); }
-    void PointerDownWorld(float x, float y) override { Press(engine::WorldToScreenPixels(world_, x, y)); }
-    void PointerUpWorld(float x, float y) override { Release(engine::WorldToScreenPixels(world_, x, y)); }
+    void PointerDown(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.Press(at.x, at.y);
+    }
+    void PointerMove(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.MoveTo(at.x, at.y);
+    }
+    void PointerUp(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.Release(at.x, at.y);
+    }
+    void PointerDownWorld(float x, float y) override {
+        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+        input_.pointer.Press(at.x, at.y);
+    }
+    void PointerUpWorld(float x, float y) override {
+        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+        input_.pointer.Release(at.x, at.y);
+    }
     void SetKey(engine::Key k, bool held) override { input_.SetKey(k, held); }
     bool ClickPath(const std::string& path) override { return engine::Tap(world_.FindByPath(path)); }
 
   private:
     Vec2 Recorded(float x, float y) const {
         return now_.CanvasToScreenPoint(recorded_.ScreenToCanvasPoint({x, y}));
-    }
-    void Place(Vec2 at) {
-        input_.pointer.x = at.x;
-        input_.pointer.y = at.y;
-    }
-    void Press(Vec2 at) {
-        Place(at);
-        input_.pointer.pressed = input_.pointer.held = true;
-    }
-    void Release(Vec2 at) {
-        Place(at);
-        input_.pointer.released = true;
-        input_.pointer.held = false;
     }
 
     engine::World& world_;

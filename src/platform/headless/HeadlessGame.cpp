@@ -45,20 +45,13 @@ void HeadlessGame::Step(int frames) {
 }
 
 void HeadlessGame::PointerDown(float x, float y) {
-    next_.pointer.pressed = true;
-    next_.pointer.held = true;
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.Press(x, y);
 }
 void HeadlessGame::PointerMove(float x, float y) {
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.MoveTo(x, y);
 }
 void HeadlessGame::PointerUp(float x, float y) {
-    next_.pointer.released = true;
-    next_.pointer.held = false;
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.Release(x, y);
 }
 
 void HeadlessGame::PointerDownWorld(float x, float y) {
