@@ -199,6 +199,7 @@ bool Settings::Save(std::string* error) {
         if (error) *error = path_ + ": cannot save the settings: " + why;
         return false;
     };
+    if (path_.empty()) return fail("there is no config folder");
     std::error_code ec;
     fs::path file(path_);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
