@@ -38,6 +38,32 @@ const char* TypeName(InputEvent::Type t) {
     return "?";
 }
 
+// "FILE:LINE:COLUMN" for a byte offset into `text`.
+std::string Position(const std::string& file, const std::string& text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t n = 0; n < std::min(offset, text.size()); ++n) {
+        if (text[n] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// nlohmann's message without its "[json.exception...] ... column N: " preamble.
+std::string Reason(const std::string& what) {
+    size_t from = what.find("] ");
+    from = from == std::string::npos ? 0 : from + 2;
+    const size_t column = what.find("column", from);
+    if (column != std::string::npos) {
+        const size_t colon = what.find(": ", column);
+        if (colon != std::string::npos) from = colon + 2;
+    }
+    return what.substr(from);
+}
+
 // Reads and parses a whole file; a syntax error names the file, line and column.
 json ReadJson(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -47,21 +73,17 @@ json ReadJson(const std::string& file) {
         return json::parse(text);
     } catch (const json::parse_error& e) {
         // e.byte counts from 1 and points just past the character that was read last.
-        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, column = 1;
-        for (size_t n = 0; n < end; ++n) {
-            if (text[n] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        const size_t colon = what.find(": ", what.find("column"));
-        if (colon != std::string::npos) what = what.substr(colon + 2);  // nlohmann's own position
-        throw std::runtime_error(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                                 ": not valid JSON: " + what);
+        throw std::runtime_error(Position(file, text, e.byte > 0 ? e.byte - 1 : 0) +
+                                 ": not valid JSON: " + Reason(e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for a double ("1e999"): the message quotes it, which finds its place.
+        const std::string what = e.what();
+        const size_t open = what.find('\'');
+        const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+        const size_t at = close == std::string::npos ? std::string::npos
+                                                     : text.find(what.substr(open + 1, close - open - 1));
+        throw std::runtime_error((at == std::string::npos ? file : Position(file, text, at)) +
+                                 ": not valid JSON: " + Reason(what));
     }
 }
 

@@ -76,6 +76,7 @@ TEST(ScriptLimits, BadInputScriptsAreRefusedNamingFileAndField) {
         {R"({"events": [{"frame": 2, "type": "tap"}]})", ": events[0].type: unknown event type \"tap\""},
         {"{\"events\": [\n  {\"frame\": 2,, }\n]}", ":2:15: not valid JSON: syntax error"},
         {"", ":1:1: not valid JSON"},
+        {"{\"events\": [\n {\"frame\": 1e999}]}", ":2:12: not valid JSON: number overflow parsing '1e999'"},
         {R"([1, 2])", ": expected {\"events\": [...]}"},
     };
     for (const Case& c : cases) {
