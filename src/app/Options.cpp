@@ -38,7 +38,7 @@ const char* UsageText() {
            "         [--ads SETTING=VALUE[,SETTING=VALUE...]]                       play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
-           "         [--record FILE | --replay FILE --verify] [--pilot bot] [--until-scene NAME]\n"
+           "         [--record FILE | --replay FILE --verify] [--pilot bot|soak] [--until-scene NAME]\n"
            "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]        run headless\n"
            "  sortie check [--data DIR]                                             validate the data\n";
 }
@@ -92,7 +92,10 @@ Options ParseOptions(int argc, char** argv) {
         else throw UsageError("unknown option \"" + a + "\"");
     }
     if (o.verify && o.replay.empty()) throw UsageError("--verify: needs --replay FILE");
-    if (o.pilot.size() && o.pilot != "bot") throw UsageError("--pilot: the only pilot is \"bot\", got \"" + o.pilot + "\"");
+    if (o.pilot.size() && o.pilot != "bot" && o.pilot != "soak")
+        throw UsageError(
+            "--pilot: the pilots are \"bot\" (battles) and \"soak\" (battle after battle), got \"" + o.pilot +
+            "\"");
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record and --replay cannot be used together");
     for (const auto& d : o.dataDirs)
         if (!std::filesystem::is_directory(d)) throw UsageError("--data: \"" + d + "\" is not a folder");

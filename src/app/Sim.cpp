@@ -146,7 +146,7 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
     std::string scene = replaying ? replay.scene : (o.scene.empty() ? "main" : o.scene);
     recording.scene = scene;
     std::unique_ptr<PilotBot> bot;
-    if (o.pilot == "bot" && !replaying) bot = std::make_unique<PilotBot>();
+    if (!o.pilot.empty() && !replaying) bot = std::make_unique<PilotBot>(o.pilot == "soak");
     std::vector<engine::InputEvent> botEvents;
     engine::InputScript botScript;
     int32_t bestScore = 0;
