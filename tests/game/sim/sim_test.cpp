@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,6 +101,24 @@ TEST(Sim, TheSoakPilotFliesBattleAfterBattleThroughTheMenus) {
         scenes += line.substr(from, line.find('"', from) - from) + " ";
     }
     EXPECT_EQ(scenes.rfind("main game GameOver main game GameOver ", 0), 0u) << scenes;
+}
+
+TEST(Sim, TheSummaryIsJsonWhateverTheSceneIsCalledAndAnUntilSceneStopsOneFrameIn) {
+    Temp t;
+    const std::string scene = "quo\"te \\ tab\t";  // a scene name that needs escaping
+    fs::create_directories(t.dir / "data" / "scenes");
+    std::ofstream(t.dir / "data" / "scenes" / (scene + ".yaml")) << "objects: []\n";
+    const std::string args = "sim --data " + (t / "data") + " --scene '" + scene + "' --until-scene '" +
+                             scene + "' --frames 50 --summary " + (t / "summary.json");
+    ASSERT_EQ(Sortie(args), 0);
+    const nlohmann::json s = nlohmann::json::parse(Slurp(t / "summary.json"));
+    EXPECT_EQ(s.at("scene"), scene);
+    EXPECT_EQ(s.at("frames"), 2) << "the scene is seen after frame 1; frame 2 is its first full frame";
+    EXPECT_NEAR(s.at("seconds").get<double>(), 2.0 / 60.0, 1e-6);
+    EXPECT_EQ(s.at("score"), 0);
+    EXPECT_EQ(s.at("battleScore"), 0);
+    EXPECT_EQ(s.at("decoration"), 0);
+    EXPECT_EQ(s.at("wave"), 0);
 }
 
 }  // namespace
