@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -145,6 +146,26 @@ void StoreWriter::AfterCommit() {
     }
 }
 
+std::string StoreWriter::DescribeWork() const {
+    constexpr size_t kNamed = 8;  // enough to recognise them, short enough for one line
+    std::string out;
+    if (work_.clearFirst) out = "the reset of all progress";
+    if (!work_.changes.empty()) {
+        if (!out.empty()) out += " and ";
+        out += std::to_string(work_.changes.size()) + (work_.changes.size() == 1 ? " value (" : " values (");
+        std::vector<std::string_view> keys;
+        for (const StoreChange& c : work_.changes) keys.push_back(names_[c.id]);
+        std::sort(keys.begin(), keys.end());
+        for (size_t n = 0; n < keys.size() && n < kNamed; ++n) {
+            if (n > 0) out += ", ";
+            out += keys[n];
+        }
+        if (keys.size() > kNamed) out += ", and " + std::to_string(keys.size() - kNamed) + " more";
+        out += ")";
+    }
+    return out;
+}
+
 void StoreWriter::Run() {
     pthread_setname_np(pthread_self(), "sortie-store");
     std::unique_lock lock(mutex_);
@@ -164,7 +185,7 @@ void StoreWriter::Run() {
         if (stopping && queued_.Empty()) {
             if (!ok)
                 Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
-                                            " could not be saved and are lost");
+                                            " could not be saved and are lost: " + DescribeWork());
             break;
         }
     }

@@ -57,6 +57,7 @@ class StoreWriter {
     void TakeQueued();                              // with mutex_ held
     bool CommitWork();
     void AfterCommit();  // writer thread, after a successful commit or a copy request
+    std::string DescribeWork() const;  // writer thread: what work_ holds, for the player
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,6 +173,47 @@ TEST(StoreDegraded, DiskThatFillsMidRunKeepsTheChangesAndWritesThemWhenRoomComes
     ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
     EXPECT_EQ(store.GetInt("decoration", 0), 1);
     EXPECT_EQ(store.GetInt("a key long enough to need more pages 299", 0), 299);
+}
+
+TEST(StoreDegraded, DiskThatStaysFullToTheEndTellsWhatIsLostAndKeepsTheFileAsItWas) {
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string path = dir.File("progress.db");
+    {
+        Store store;
+        std::string error;
+        ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
+        store.SetInt("decoration", 1);
+    }
+    const int failed = InChild([&] {
+        LogCapture log;
+        Notices notices;
+        Store store;
+        notices.Attach(store);
+        std::string error;
+        if (!store.OpenDurable(path, &error)) return 1;
+        LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
+        store.SetInt("decoration", 2);
+        for (int n = 0; n < 300; ++n)
+            store.SetInt("a key long enough to need more pages " + std::to_string(n), n);
+        store.CommitSoon();
+        if (!WaitFor([&] { return store.Stats().failedCommits >= 1; })) return 2;
+        store.SetInt("bestScore", 3612);  // a change made while the disk is full
+        store.Close();                    // its last try fails too
+        // One line tells the player how much is lost and names what.
+        for (const auto& line : notices.lines)
+            if (line.find("are lost: 302 values (a key long enough to need more pages 0, ") != std::string::npos &&
+                line.find(", and 294 more)") != std::string::npos)
+                return 0;
+        for (const auto& line : notices.lines) std::fprintf(stderr, "notice: %s\n", line.c_str());
+        return 3;
+    });
+    ASSERT_EQ(failed, 0) << "step that failed in the child";
+    Store store;
+    std::string error;
+    ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
+    EXPECT_EQ(store.Snapshot().size(), 1u);
+    EXPECT_EQ(store.GetInt("decoration", 0), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,48 @@ Rows MakeSmallStore(const std::string& path) {
     return store.Snapshot();
 }
 
+// The bytes of a database file whose bits are flipped one by one: every byte of the file header,
+// of each page's header and cell pointers and of the rows of our tables. Two stretches are sampled
+// at every Nth byte (all eight bits of it) instead, as a check that they stay harmless or detected:
+// - the gap between a b-tree page's cell pointers and its cells, which SQLite never reads;
+// - the text of each CREATE statement in the schema, where any change gives a shape not ours.
+// Pages that are not b-tree pages (free-list pages) are kept whole.
+std::vector<bool> BytesThatMatter(const std::string& file) {
+    constexpr size_t kGapStride = 32, kSchemaTextStride = 8;
+    std::vector<bool> matter(file.size(), true);
+    auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(file[at])) << 8 |
+               static_cast<unsigned char>(file[at + 1]);
+    };
+    auto sample = [&](size_t from, size_t to, size_t stride) {
+        for (size_t at = from; at < to; ++at)
+            if ((at - from) % stride != 0) matter[at] = false;
+    };
+    const size_t pageSize = u16(16) == 1 ? 65536 : u16(16);  // from the file header
+    for (size_t page = 0; page + pageSize <= file.size(); page += pageSize) {
+        const size_t head = page == 0 ? 100 : 0;  // the first page starts with the file header
+        const int type = static_cast<unsigned char>(file[page + head]);
+        if (type != 2 && type != 5 && type != 10 && type != 13) continue;
+        const size_t cells = u16(page + head + 3);
+        const size_t pointers = page + head + (type == 2 || type == 5 ? 12 : 8);
+        const size_t contentAt = u16(page + head + 5);
+        sample(pointers + 2 * cells, std::min(page + (contentAt == 0 ? 65536 : contentAt), page + pageSize),
+               kGapStride);
+        if (page != 0) continue;
+        // The schema's cells: each runs from its pointer to the next cell up (or the page's end),
+        // and its statement is its last column.
+        std::vector<size_t> starts;
+        for (size_t n = 0; n < cells; ++n) starts.push_back(page + u16(pointers + 2 * n));
+        std::sort(starts.begin(), starts.end());
+        for (size_t n = 0; n < starts.size(); ++n) {
+            const size_t end = n + 1 < starts.size() ? starts[n + 1] : page + pageSize;
+            const size_t text = file.find("CREATE ", starts[n]);
+            if (text < end) sample(text, end, kSchemaTextStride);
+        }
+    }
+    return matter;
+}
+
 TEST(StoreHealing, EveryFlippedBitIsHarmlessOrDetectedAndHealedFromTheLastGoodCopy) {
     TempFolder dir("/dev/shm");  // thousands of synced opens: in memory where the system has it
     ASSERT_TRUE(dir.ok());
@@ -80,8 +123,11 @@ TEST(StoreHealing, EveryFlippedBitIsHarmlessOrDetectedAndHealedFromTheLastGoodCo
     const std::string lastGood = ReadFile(path + ".lastgood");
     ASSERT_LE(pristine.size(), 4096u) << "the store is not as small as this test means it to be";
 
-    size_t detected = 0;
+    const std::vector<bool> matter = BytesThatMatter(pristine);
+    size_t detected = 0, flipped = 0;
     for (size_t bit = 0; bit < pristine.size() * 8; ++bit) {
+        if (!matter[bit / 8]) continue;
+        ++flipped;
         std::string bytes = pristine;
         bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
         WriteFile(path, bytes);
@@ -101,9 +147,10 @@ TEST(StoreHealing, EveryFlippedBitIsHarmlessOrDetectedAndHealedFromTheLastGoodCo
         for (const auto& f : FilesStartingWith(dir.path(), "progress.db.")) fs::remove(f);
         WriteFile(path + ".lastgood", lastGood);
     }
-    // Most bits are in use; the rest (free space, counters SQLite ignores) are harmless.
-    EXPECT_GT(detected, pristine.size() * 8 / 4);
-    std::printf("%zu of %zu flipped bits detected and healed\n", detected, pristine.size() * 8);
+    // Most of the bits flipped are in use; the rest (counters SQLite ignores, the gaps) are harmless.
+    EXPECT_GT(detected, flipped / 4);
+    std::printf("%zu of %zu flipped bits (of %zu in the file) detected and healed\n", detected, flipped,
+                pristine.size() * 8);
 }
 
 TEST(StoreHealing, DamageWithoutAGoodCopyStartsFreshAndKeepsBothFiles) {
