@@ -4,17 +4,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+
+#include "platform/headless/InputScript.h"
 
 namespace sortie {
 namespace {
 
-int64_t ParseInt(const std::string& flag, const std::string& v, int64_t min) {
+int64_t ParseInt(const std::string& flag, const std::string& v, int64_t min, int64_t max) {
     char* end = nullptr;
     errno = 0;
     long long n = std::strtoll(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < min)
-        throw UsageError(flag + ": expected a whole number" + (min > 0 ? " of at least " + std::to_string(min) : std::string()) +
-                         ", got \"" + v + "\"");
+    if (v.empty() || *end || errno || n < min || n > max)
+        throw UsageError(flag + ": expected a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", got \"" + v + "\"");
     return n;
 }
 
@@ -35,7 +38,7 @@ const char* UsageText() {
            "         [--ads SETTING=VALUE[,SETTING=VALUE...]]                       play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
-           "         [--record FILE | --replay FILE --verify] [--pilot bot] [--until-scene NAME]\n"
+           "         [--record FILE | --replay FILE --verify] [--pilot bot|soak] [--until-scene NAME]\n"
            "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]        run headless\n"
            "  sortie check [--data DIR]                                             validate the data\n";
 }
@@ -55,9 +58,12 @@ Options ParseOptions(int argc, char** argv) {
     for (; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--scene") o.scene = value(a);
-        else if (a == "--frames") o.frames = ParseInt(a, value(a), 1), o.framesGiven = true;
+        else if (a == "--frames")
+            o.frames = ParseInt(a, value(a), 1, static_cast<int64_t>(engine::kMaxFrames)),
+            o.framesGiven = true;
         else if (a == "--dt") o.dt = ParseSeconds(a, value(a));
-        else if (a == "--seed") o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0));
+        else if (a == "--seed")
+            o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0, std::numeric_limits<int64_t>::max()));
         else if (a == "--input") o.input = value(a);
         else if (a == "--store") o.store = value(a);
         else if (a == "--trace") o.trace = value(a);
@@ -80,13 +86,16 @@ Options ParseOptions(int argc, char** argv) {
             std::string v = value(a);
             size_t x = v.find('x');
             if (x == std::string::npos) throw UsageError("--size: expected WIDTHxHEIGHT, got \"" + v + "\"");
-            o.width = static_cast<int>(ParseInt(a, v.substr(0, x), 64));
-            o.height = static_cast<int>(ParseInt(a, v.substr(x + 1), 64));
+            o.width = static_cast<int>(ParseInt(a, v.substr(0, x), 64, 16384));
+            o.height = static_cast<int>(ParseInt(a, v.substr(x + 1), 64, 16384));
         } else if (a == "--help" || a == "-h") throw UsageError("");
         else throw UsageError("unknown option \"" + a + "\"");
     }
     if (o.verify && o.replay.empty()) throw UsageError("--verify: needs --replay FILE");
-    if (o.pilot.size() && o.pilot != "bot") throw UsageError("--pilot: the only pilot is \"bot\", got \"" + o.pilot + "\"");
+    if (o.pilot.size() && o.pilot != "bot" && o.pilot != "soak")
+        throw UsageError(
+            "--pilot: the pilots are \"bot\" (battles) and \"soak\" (battle after battle), got \"" + o.pilot +
+            "\"");
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record and --replay cannot be used together");
     for (const auto& d : o.dataDirs)
         if (!std::filesystem::is_directory(d)) throw UsageError("--data: \"" + d + "\" is not a folder");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -28,8 +29,35 @@ void PilotBot::Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2
     steps_.push_back({frame, type, pixel});
 }
 
+// The button that leads on from each menu scene, and how long the bot looks at the scene first
+// (the results count up; a second is what a quick player takes).
+void PilotBot::PlanMenus(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out) {
+    const std::string& scene = world.sceneName();
+    const char* button = scene == "GameOver" ? "Canvas/HomeButton"
+                         : scene == "main"   ? "Canvas/SidePanel/StartButton"
+                                             : nullptr;
+    if (!button) {
+        menuScene_ = nullptr;
+        return;
+    }
+    const void* sceneId = world.FindByPath(button);
+    if (sceneId != menuScene_) {
+        menuScene_ = sceneId;
+        menuSince_ = frame;
+    }
+    // Again every second, in case a panel (an ad) held the first click.
+    if (frame > menuSince_ && (frame - menuSince_) % 60 == 0) {
+        engine::InputEvent e;
+        e.frame = frame;
+        e.type = engine::InputEvent::Type::Click;
+        e.path = button;
+        out.push_back(e);
+    }
+}
+
 void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out) {
     out.clear();
+    if (betweenBattles_) PlanMenus(world, frame, out);
     if (auto* gc = world.FindWithTag(game::GameNames::Get().gameController)) {
         if (auto* d = gc->GetComponent<game::GameCantrollor>()) {
             int32_t n = static_cast<int32_t>(d->waves.size());

@@ -18,6 +18,9 @@ namespace sortie {
 
 class PilotBot {
 public:
+    // `betweenBattles` (the soak pilot): also leaves the results screen for the hangar and takes
+    // off again from there, so that one run flies battle after battle.
+    explicit PilotBot(bool betweenBattles = false) : betweenBattles_(betweenBattles) {}
     // The pointer events to apply before `frame` runs.
     void Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out);
     // Furthest wave reached so far (1-based, endless passes counted on).
@@ -31,11 +34,15 @@ private:
         engine::Vec2 pixel;
     };
     void Decide(engine::World& world, uint64_t frame);
+    void PlanMenus(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out);
     void Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2 pixel);
     std::vector<Step> steps_;
     Phase phase_ = Phase::Idle;
     uint64_t busyUntil_ = 0;
     int32_t waveReached_ = 0;
+    bool betweenBattles_ = false;
+    uint64_t menuSince_ = 0;  // frame at which the bot first saw the current menu scene
+    const void* menuScene_ = nullptr;
 };
 
 }  // namespace sortie

@@ -73,8 +73,12 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
         }
     }
 
+    // Without a data or config folder the game still plays: progress stays in memory (the store
+    // says so) and settings are not saved.
     engine::UserPaths paths = engine::UserPaths::Resolve();
-    engine::Settings settings = engine::Settings::Load(paths.config + "/settings.yaml");
+    for (const auto& p : paths.problems) std::fprintf(stderr, "sortie: %s\n", p.c_str());
+    engine::Settings settings = paths.config.empty() ? engine::Settings::Parse("", "")
+                                                     : engine::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
 
     engine::SdlApp::Options ao;
@@ -82,7 +86,11 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.registerClasses = game::RegisterGameClasses;
     ao.scene = scene;
     // A replay starts from its own recorded progress and must not overwrite the player's.
-    ao.storePath = !o.store.empty() ? o.store : (replay ? std::string() : paths.data + "/progress.db");
+    ao.storePath = !o.store.empty() ? o.store
+                   : replay || paths.data.empty() ? std::string()
+                                                  : paths.data + "/progress.db";
+    if (ao.storePath.empty() && !replay && o.store.empty())
+        std::fprintf(stderr, "sortie: this session's progress is kept in memory and is not being saved\n");
     ao.fontFile = !o.font.empty()
                       ? engine::FontFinder::Find(o.font, "--font")
                       : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
@@ -96,7 +104,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.screenshot = o.screenshot;
     ao.printTimes = o.framesGiven;
 
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data + "/replays"});
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays"});
     engine::SdlApp app(std::move(ao), settings, host);
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());

@@ -76,6 +76,7 @@ void RunRecorder::Finish() {
     recording_ = false;
     if (frame_ == 0) return;
     replay_.frames = frame_;
+    if (folder_.empty()) return;  // no user data folder: nowhere to keep replays
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::time_t t = std::time(nullptr);

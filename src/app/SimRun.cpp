@@ -65,7 +65,7 @@ SimRun::SimRun(const Options& options, const std::vector<std::string>& roots) : 
         script_.events = replay_.events;  // in place of any --input
     } else {
         for (const auto& set : o.storeSets) ApplyStoreSet(game_->store(), set);
-        if (o.pilot == "bot") bot_ = std::make_unique<PilotBot>();
+        if (!o.pilot.empty()) bot_ = std::make_unique<PilotBot>(o.pilot == "soak");
     }
     if (!o.record.empty()) {
         recording_.seed = s.seed;

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreValue.h"
 
@@ -56,13 +57,19 @@ class Store {
 
     // Opens or creates the SQLite database at `path` (WAL journal, exclusive lock held until Close)
     // and replaces the memory contents with what it holds. Call it before the first write.
-    // - A file that is not a readable store is renamed to PATH.corrupt-YYYYMMDD-HHMMSS (with its -wal,
-    //   -shm and -journal beside it, if any), one error naming both paths goes to engine::Log, and the store
-    //   starts fresh at PATH; this returns true.
-    // - A database held by another running instance, or one that cannot be opened or created at all
-    //   (missing folder, no permission): returns false with a message naming the path in *error, and
-    //   the store stays memory-only.
-    bool OpenDurable(const std::string& path, std::string* error);
+    // Every value is checked as it is read; a file that is damaged, or is not a store of ours, is
+    // never written into (see StoreDatabase.h):
+    // - it is renamed to PATH.corrupt-YYYYMMDD-HHMMSS or PATH.foreign-YYYYMMDD-HHMMSS (with its -wal,
+    //   -shm and -journal beside it), the last-good copy PATH.lastgood takes its place when that copy
+    //   verifies (else the store starts fresh), a notice names the paths, and this returns true.
+    // Returns false with a message naming the path in *error when there is no durable store:
+    // - held by another running instance: *inUse is set; two writers would mix progress, so the
+    //   caller should not go on with this store;
+    // - otherwise (a folder that is missing or read-only, a full disk, a file that cannot be moved
+    //   aside): the store works in memory, holding what could be read from the file, if anything;
+    //   a notice tells the player that this session's progress is not being saved, and at Close one
+    //   last try is made to save it (see Close).
+    bool OpenDurable(const std::string& path, std::string* error, bool* inUse = nullptr);
     bool IsDurable() const { return writer_ != nullptr; }
 
     // Once per frame with real (wall) time in seconds: hands the changes since the last hand-off to
@@ -71,8 +78,17 @@ class Store {
     // Hands the changes off now (scene load, going to the background); never waits for the disk.
     void CommitSoon();
     // Final hand-off, waits for the writer to commit it, closes the database. The store stays usable
-    // as a memory-only store afterwards.
+    // as a memory-only store afterwards. A notice says what could not be saved, if anything.
     void Close();
+
+    // Notices are how the store tells the player about its trouble (a damaged file healed, progress
+    // that cannot be saved). Each goes to engine::Log and, when set, to this sink, which a host
+    // shows in its window. Called on the frame thread.
+    using NoticeSink = std::function<void(LogLevel level, const std::string& text)>;
+    void SetNoticeSink(NoticeSink sink);
+    // What keeps progress from being saved right now, or "" while saving works (or was never asked
+    // for). For screens that want to keep saying it (a help panel).
+    std::string SavingProblem() const;
 
     // Sees every write with its key and value, and every clear-all as an empty key with no value.
     using Observer = std::function<void(std::string_view key, const StoreValue* valueOrNullForClear)>;
@@ -101,7 +117,9 @@ class Store {
 
     [[gnu::noinline]] Slot& Insert(std::string_view key);
     void Write(std::string_view key, StoreValue value);
-    void HandOff();
+    void HandOff(bool keepCopy);
+    void Notify(LogLevel level, const std::string& text);
+    bool LastTryToSave();
     void ResetMemory();
 
     Map map_;
@@ -115,6 +133,15 @@ class Store {
     uint64_t closedCommits_ = 0;  // counts of writers already closed
     uint64_t closedFailures_ = 0;
     Observer observer_;
+    NoticeSink noticeSink_;
+    std::string durablePath_;  // the path given to OpenDurable, while durable or wanted durable
+    std::string problem_;      // why the store is not durable although a path was given
+    // When the durable store could not be opened for writing: what the file held at that moment
+    // (if it could be read), so that a last try at Close only writes over exactly that.
+    bool fileReadAtOpen_ = false;
+    bool fileMissingAtOpen_ = false;
+    std::vector<std::pair<std::string, StoreValue>> heldAtOpen_;
+    bool changedSinceOpen_ = false;
     StoreBatch staging_;  // reused hand-off buffer
     std::unique_ptr<StoreWriter> writer_;
 };

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -48,8 +49,17 @@ void StoreWriter::Submit(StoreBatch& staged) {
     {
         std::lock_guard lock(mutex_);
         JoinUnique(queued_, staged, queuedPos_);
+        queued_.keepCopy = queued_.keepCopy || staged.keepCopy;
         for (auto& name : staged.newNames) queued_.newNames.push_back(std::move(name));
         staged.Reset();
+    }
+    wake_.notify_one();
+}
+
+void StoreWriter::Nudge() {
+    {
+        std::lock_guard lock(mutex_);
+        nudged_ = true;
     }
     wake_.notify_one();
 }
@@ -68,6 +78,9 @@ void StoreWriter::Finish() {
 void StoreWriter::TakeQueued() {
     for (auto& name : queued_.newNames) names_.push_back(std::move(name));
     queued_.newNames.clear();
+    copyWanted_ = copyWanted_ || queued_.keepCopy;
+    queued_.keepCopy = false;
+    nudged_ = false;
     if (queued_.Empty()) return;
     for (const StoreChange& c : queued_.changes) queuedPos_[c.id] = -1;
     if (!retry_) {
@@ -87,7 +100,7 @@ void StoreWriter::Report(LogLevel level, std::string text) {
     hasMessages_.store(true, std::memory_order_release);
 }
 
-void StoreWriter::DeliverMessages() {
+void StoreWriter::DeliverMessages(const MessageSink& sink) {
     if (!hasMessages_.load(std::memory_order_acquire)) return;
     std::vector<std::pair<LogLevel, std::string>> taken;
     {
@@ -95,7 +108,7 @@ void StoreWriter::DeliverMessages() {
         taken.swap(messages_);
         hasMessages_.store(false, std::memory_order_relaxed);
     }
-    for (const auto& [level, text] : taken) Log::Write(level, text);
+    for (const auto& [level, text] : taken) sink(level, text);
 }
 
 bool StoreWriter::CommitWork() {
@@ -103,36 +116,76 @@ bool StoreWriter::CommitWork() {
     if (db_->Apply(work_, names_, &error)) {
         if (retry_) Report(LogLevel::Info, "the saved progress at " + db_->Path() + " is being saved again");
         retry_ = false;
+        failing_.store(false, std::memory_order_relaxed);
         work_.Reset();
         commits_.fetch_add(1, std::memory_order_relaxed);
+        changedSinceCopy_ = true;
         return true;
     }
     if (!retry_)
         Report(LogLevel::Error, "the saved progress at " + db_->Path() + " could not be saved (" + error +
-                                    "); trying again with the next changes");
+                                    "); the changes are kept and saved as soon as it works again");
     retry_ = true;
+    failing_.store(true, std::memory_order_relaxed);
     failures_.fetch_add(1, std::memory_order_relaxed);
     return false;
+}
+
+void StoreWriter::AfterCommit() {
+    if (!copyWanted_ || retry_) return;  // a failing store copies once its changes are in
+    copyWanted_ = false;
+    if (!changedSinceCopy_) return;
+    std::string error;
+    if (db_->SaveLastGood(&error)) {
+        changedSinceCopy_ = false;
+        copyFailing_ = false;
+    } else if (!copyFailing_) {
+        copyFailing_ = true;  // said once; the older copy stays in place
+        Report(LogLevel::Warning,
+               "the last good copy of the saved progress could not be refreshed: " + error);
+    }
+}
+
+std::string StoreWriter::DescribeWork() const {
+    constexpr size_t kNamed = 8;  // enough to recognise them, short enough for one line
+    std::string out;
+    if (work_.clearFirst) out = "the reset of all progress";
+    if (!work_.changes.empty()) {
+        if (!out.empty()) out += " and ";
+        out += std::to_string(work_.changes.size()) + (work_.changes.size() == 1 ? " value (" : " values (");
+        std::vector<std::string_view> keys;
+        for (const StoreChange& c : work_.changes) keys.push_back(names_[c.id]);
+        std::sort(keys.begin(), keys.end());
+        for (size_t n = 0; n < keys.size() && n < kNamed; ++n) {
+            if (n > 0) out += ", ";
+            out += keys[n];
+        }
+        if (keys.size() > kNamed) out += ", and " + std::to_string(keys.size() - kNamed) + " more";
+        out += ")";
+    }
+    return out;
 }
 
 void StoreWriter::Run() {
     pthread_setname_np(pthread_self(), "sortie-store");
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queued_.Empty(); });
+        wake_.wait(lock, [this] { return stop_ || nudged_ || !queued_.Empty(); });
         const bool stopping = stop_;
         TakeQueued();
-        if (work_.changes.empty() && !work_.clearFirst) {
+        const bool hasWork = !work_.changes.empty() || work_.clearFirst;
+        if (!hasWork && !copyWanted_) {
             if (stopping) break;
             continue;
         }
         lock.unlock();
-        const bool ok = CommitWork();
+        const bool ok = !hasWork || CommitWork();
+        if (ok) AfterCommit();
         lock.lock();
         if (stopping && queued_.Empty()) {
             if (!ok)
                 Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
-                                            " could not be saved and are lost");
+                                            " could not be saved and are lost: " + DescribeWork());
             break;
         }
     }

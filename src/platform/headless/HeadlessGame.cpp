@@ -15,8 +15,12 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
     world_->SetTrace(options_.trace);
     store_ = std::make_unique<Store>();
     if (!options_.storePath.empty()) {
+        // Only another running copy stops the game; any other trouble leaves a store in memory,
+        // and the store tells the player.
         std::string error;
-        if (!store_->OpenDurable(options_.storePath, &error)) throw std::runtime_error(error);
+        bool inUse = false;
+        if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
+            throw std::runtime_error(error);
     }
     world_->SetStore(store_.get());
     audio_ = std::make_unique<RecordingAudioOutput>();

@@ -11,6 +11,9 @@
 //   {"frame": 30, "type": "key", "key": "D", "held": true},
 //   {"frame": 40, "type": "click", "path": "Canvas/StartButton"}]}
 // An event applies before the frame of its number runs (frames count from 1).
+//
+// Limits, refused with an error naming the file and the field: frame numbers (and a replay's frame
+// count) up to kMaxFrames, at most kMaxEvents events, coordinates finite and within kMaxCoordinate.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ namespace engine {
 
 class InputSink;
 class Store;
+
+// 10,000,000 frames: 46 hours of play at 60 frames a second.
+constexpr uint64_t kMaxFrames = 10'000'000;
+constexpr size_t kMaxEvents = 10'000'000;
+// Pixels or world units; far beyond any screen, well inside a float.
+constexpr double kMaxCoordinate = 1e6;
 
 struct InputEvent {
     enum class Type { Down, Move, Up, DownWorld, UpWorld, Key, Click };
@@ -34,7 +43,8 @@ struct InputEvent {
 
 class InputScript {
 public:
-    // Throws std::runtime_error "FILE: events[3].type: unknown event type \"tap\"" and the like.
+    // Throws std::runtime_error "FILE: events[3].type: unknown event type \"tap\"" and the like; a
+    // file that is not JSON gives "FILE:LINE:COLUMN: not valid JSON: ...".
     static InputScript Load(const std::string& file);
     static bool ParseKey(const std::string& name, Key* out);
     static const char* KeyName(Key k);

@@ -58,8 +58,12 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
 
     store_ = std::make_unique<Store>();
     if (!options_.storePath.empty()) {
+        // Only another running copy stops the game; any other trouble leaves a store in memory,
+        // and the store tells the player.
         std::string error;
-        if (!store_->OpenDurable(options_.storePath, &error)) throw std::runtime_error(error);
+        bool inUse = false;
+        if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
+            throw std::runtime_error(error);
     }
     world_ = std::make_unique<World>();
     world_->dataRoots() = options_.dataRoots;

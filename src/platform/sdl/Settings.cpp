@@ -15,6 +15,32 @@
 namespace engine {
 namespace {
 
+// UTF-8 that decodes (no overlong forms, surrogates or values past U+10FFFF) and holds no control
+// characters.
+bool IsPrintableUtf8(const std::string& text) {
+    for (size_t n = 0; n < text.size();) {
+        const auto c = static_cast<unsigned char>(text[n]);
+        if (c < 0x20 || c == 0x7f) return false;
+        if (c < 0x80) {
+            ++n;
+            continue;
+        }
+        const int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
+        if (extra < 0 || c > 0xf4 || n + static_cast<size_t>(extra) >= text.size()) return false;
+        uint32_t code = c & (0x3f >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(text[n + static_cast<size_t>(k)]);
+            if ((b & 0xc0) != 0x80) return false;
+            code = (code << 6) | (b & 0x3f);
+        }
+        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        if (code >= 0x80 && code < 0xa0) return false;  // C1 controls
+        n += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
 std::string Where(const std::string& file, const YAML::Mark& m) {
     int line = m.line >= 0 ? m.line + 1 : 1;
     int column = m.column >= 0 ? m.column + 1 : 1;
@@ -77,6 +103,11 @@ public:
         }
         if (!n.IsScalar()) {
             Problem(n, field, "expected a text");
+            return false;
+        }
+        // Saving writes the text back; one that could not be read back would cost every setting.
+        if (!IsPrintableUtf8(n.Scalar())) {
+            Problem(n, field, "expected printable UTF-8 text");
             return false;
         }
         out = n.Scalar();
@@ -199,6 +230,7 @@ bool Settings::Save(std::string* error) {
         if (error) *error = path_ + ": cannot save the settings: " + why;
         return false;
     };
+    if (path_.empty()) return fail("there is no config folder");
     std::error_code ec;
     fs::path file(path_);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace engine {
@@ -19,12 +18,14 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-void MakeFolder(const std::string& path, const char* what) {
+// Returns "" when the folder is there, else why not.
+std::string MakeFolder(const std::string& path, const char* what) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path))
-        throw std::runtime_error(std::string("cannot create the ") + what + " folder " + path + ": " +
-                                 ec.message());
+        return std::string("cannot create the ") + what + " folder " + path + ": " +
+               (ec ? ec.message() : std::string("not a folder"));
+    return "";
 }
 
 }  // namespace
@@ -52,23 +53,30 @@ UserPaths UserPaths::Resolve() {
     UserPaths paths;
 
     std::optional<DataChoice> data = ChooseData(xdgData, home);
-    if (!data)
-        throw std::runtime_error("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
-    if (data->useSdl) {
+    if (!data) {
+        paths.problems.push_back("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
+    } else if (data->useSdl) {
         char* pref = SDL_GetPrefPath("Sortie", "sortie");
-        if (pref == nullptr) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
-        paths.data = WithoutTrailingSlash(pref);
-        SDL_free(pref);
+        if (pref == nullptr) {
+            paths.problems.push_back(std::string("no user data folder: ") + SDL_GetError());
+        } else {
+            paths.data = WithoutTrailingSlash(pref);
+            SDL_free(pref);
+        }
+    } else if (std::string why = MakeFolder(data->folder, "user data"); !why.empty()) {
+        paths.problems.push_back(why);
     } else {
         paths.data = data->folder;
-        MakeFolder(paths.data, "user data");
     }
 
     std::optional<std::string> config = ChooseConfig(xdgConfig, home);
-    if (!config)
-        throw std::runtime_error("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
-    paths.config = *config;
-    MakeFolder(paths.config, "config");
+    if (!config) {
+        paths.problems.push_back("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
+    } else if (std::string why = MakeFolder(*config, "config"); !why.empty()) {
+        paths.problems.push_back(why);
+    } else {
+        paths.config = *config;
+    }
     return paths;
 }
 

@@ -9,13 +9,15 @@
 // Folder paths carry no trailing slash.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class UserPaths {
 public:
-    std::string data;
-    std::string config;
+    std::string data;    // "" when there is none: progress is then kept in memory only
+    std::string config;  // "" when there is none: settings are then not saved
+    std::vector<std::string> problems;  // why a folder is "", for the player
 
     // The decision for the data folder given XDG_DATA_HOME and HOME (null: unset). `useSdl`:
     // the environment is sound and SDL's own path applies; otherwise `folder` is the fallback.
@@ -28,8 +30,9 @@ public:
     // The config folder from XDG_CONFIG_HOME and HOME; nullopt when neither is usable.
     static std::optional<std::string> ChooseConfig(const char* xdgConfigHome, const char* home);
 
-    // Reads the environment, asks SDL where it must, and creates both folders. Throws
-    // std::runtime_error naming the variables when no folder can be found or made.
+    // Reads the environment, asks SDL where it must, and creates both folders. A folder that cannot
+    // be found or made is left "" with a problem naming the variables or the folder: the game still
+    // plays without it.
     static UserPaths Resolve();
 };
 

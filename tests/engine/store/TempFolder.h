@@ -8,8 +8,10 @@ namespace storetest {
 
 class TempFolder {
   public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
+    TempFolder() : TempFolder(nullptr) {}
+    // Under `base` when given and present (a memory file system, for tests that sync a lot).
+    explicit TempFolder(const char* base) {
+        if (!base || !std::filesystem::is_directory(base)) base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/sortie-store-XXXXXX";
         if (mkdtemp(pattern.data())) path_ = pattern;
     }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
@@ -25,41 +26,10 @@ using engine::StoreValue;
 using storetest::TempFolder;
 namespace fs = std::filesystem;
 
-// Collects log lines while alive.
-class LogCapture {
-  public:
-    LogCapture() {
-        previous_ = engine::Log::SetSink(
-            [this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
-    std::vector<std::string> lines;
-
-  private:
-    engine::Log::Sink previous_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) out.push_back(e.path().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using storetest::FilesStartingWith;
+using storetest::LogCapture;
+using storetest::ReadFile;
+using storetest::WriteFile;
 
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -276,22 +246,25 @@ TEST_F(StoreDurable, UnreadableFileIsMovedAsideWithAMessageAndTheStoreStartsFres
     struct Case {
         const char* name;
         void (*make)(const std::string& path);
+        const char* label;  // what the kept file is called
     };
     const Case cases[] = {
-        {"not a database", [](const std::string& p) { WriteFile(p, std::string(8192, 'x')); }},
+        {"not a database", [](const std::string& p) { WriteFile(p, std::string(8192, 'x')); }, "corrupt"},
         {"garbage with a log beside it",
          [](const std::string& p) {
              WriteFile(p, "SQLite format 3 but not really" + std::string(5000, '\x01'));
              WriteFile(p + "-wal", std::string(3000, 'w'));
-         }},
-        {"damaged pages", MakeDamagedDatabase},
-        {"a table of another shape", MakeForeignTable},
+         },
+         "corrupt"},
+        {"damaged pages", MakeDamagedDatabase, "corrupt"},
+        {"a table of another shape", MakeForeignTable, "foreign"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string p = folder.File("progress.db");
         c.make(p);
+        fs::remove(p + ".lastgood");  // no copy to heal from: the store starts fresh
         if (::testing::Test::HasFatalFailure()) return;
         const std::string original = ReadFile(p);
         const bool hadWal = fs::exists(p + "-wal");
@@ -305,7 +278,8 @@ TEST_F(StoreDurable, UnreadableFileIsMovedAsideWithAMessageAndTheStoreStartsFres
 
         // The file is kept byte for byte, with its log beside it when it had one (reading a WAL-mode
         // file may also leave an empty log, which moves along with it).
-        const auto aside = FilesStartingWith(folder.path(), "progress.db.corrupt-");
+        const std::string prefix = std::string("progress.db.") + c.label + "-";
+        const auto aside = FilesStartingWith(folder.path(), prefix);
         ASSERT_GE(aside.size(), 1u);
         const std::string& moved = aside[0];
         EXPECT_EQ(ReadFile(moved), original);
@@ -315,7 +289,7 @@ TEST_F(StoreDurable, UnreadableFileIsMovedAsideWithAMessageAndTheStoreStartsFres
             EXPECT_EQ(ReadFile(aside[1]), originalWal);
         }
         // PATH.corrupt-YYYYMMDD-HHMMSS
-        const std::string stamp = moved.substr(p.size() + std::string(".corrupt-").size());
+        const std::string stamp = moved.substr(p.size() + std::string(c.label).size() + 2);
         EXPECT_EQ(stamp.size(), 15u) << stamp;
         EXPECT_EQ(stamp[8], '-') << stamp;
 

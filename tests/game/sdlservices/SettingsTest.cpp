@@ -104,6 +104,11 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"muted: yes please", {"s.yaml:1:8: muted: expected true or false, got \"yes please\""}},
         {"fullscreen: {a: 1}", {"s.yaml:1:13: fullscreen: expected true or false"}},
         {"fontPath: [a, b]", {"s.yaml:1:11: fontPath: expected a text"}},
+        // Saving writes the path back: text that would not read back again is refused.
+        {"fontPath: \"a\\x01b\"", {"s.yaml:1:11: fontPath: expected printable UTF-8 text"}},
+        {"fontPath: \"\xff\xfe.ttf\"", {"s.yaml:1:11: fontPath: expected printable UTF-8 text"}},
+        {"fontPath: \"\xed\xa0\x80\"", {"s.yaml:1:11: fontPath: expected printable UTF-8 text"}},
+        {"fontPath: /usr/share/fonts/나눔고딕.ttf", {}},
         {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
         {"volum: 0.5\nvsync: 3",
          {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)",

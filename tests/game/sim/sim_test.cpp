@@ -74,6 +74,33 @@ TEST(Sim, BadCommandLineValuesAreNamed) {
     EXPECT_EQ(Sortie("sim --dt fast"), 2);
     EXPECT_EQ(Sortie("sim --bogus"), 2);
     EXPECT_EQ(Sortie("sim --scene nowhere --frames 1"), 1);
+    EXPECT_EQ(Sortie("sim --frames 1000000000000000000"), 2);  // would run for ages: refused
+    EXPECT_EQ(Sortie("sim --pilot ace"), 2);
+}
+
+// Only another running game on the same progress stops a run; a store that cannot be written
+// leaves the run going with its progress in memory.
+TEST(Sim, AStoreThatCannotBeWrittenDoesNotStopTheRun) {
+    Temp t;
+    std::ofstream(t / "file") << "x";
+    EXPECT_EQ(Sortie("sim --scene main --frames 5 --store " + (t / "file/progress.db")), 0);
+    EXPECT_FALSE(fs::exists(t / "file/progress.db"));
+}
+
+TEST(Sim, TheSoakPilotFliesBattleAfterBattleThroughTheMenus) {
+    Temp t;
+    ASSERT_EQ(Sortie("sim --scene main --pilot soak --frames 40000 --seed 3 --trace " + (t / "soak.jsonl")),
+              0);
+    std::istringstream lines(Slurp(t / "soak.jsonl"));
+    const std::string needle = "\"kind\":\"scene_load\",\"object\":\"";
+    std::string line, scenes;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(needle);
+        if (at == std::string::npos) continue;
+        const size_t from = at + needle.size();
+        scenes += line.substr(from, line.find('"', from) - from) + " ";
+    }
+    EXPECT_EQ(scenes.rfind("main game GameOver main game GameOver ", 0), 0u) << scenes;
 }
 
 TEST(Sim, TheSummaryIsJsonWhateverTheSceneIsCalledAndAnUntilSceneStopsOneFrameIn) {
