@@ -13,7 +13,7 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 
 class PairRemap : public RemapTable {
-public:
+  public:
     explicit PairRemap(const std::vector<std::pair<SlotId, SlotId>>& pairs) : pairs_(pairs) {}
     SlotId Map(SlotId id) const override {
         for (const auto& p : pairs_)
@@ -21,7 +21,7 @@ public:
         return id;
     }
 
-private:
+  private:
     const std::vector<std::pair<SlotId, SlotId>>& pairs_;
 };
 
@@ -43,14 +43,18 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 SlotTable& World::slots() {
     static SlotTable table;  // part of the engine's one context
     return table;
 }
 
-void World::RegisterClass(const ClassInfo& info) { classes_[std::string(info.name())] = &info; }
+void World::RegisterClass(const ClassInfo& info) {
+    classes_[std::string(info.name())] = &info;
+}
 
 const ClassInfo* World::FindClass(std::string_view name) const {
     auto it = classes_.find(std::string(name));
@@ -62,7 +66,9 @@ int32_t World::ResolveAsset(std::string_view kind, std::string_view name) const 
     return it == assets_.end() ? -1 : it->second(name);
 }
 
-void World::RemoveSystem(WorldSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::RemoveSystem(WorldSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -85,14 +91,12 @@ void World::IndexTag(GameObject& o) {
     uint32_t t = o.tag_.value;
     if (t == 0) return;
     if (tagLists_.size() <= t) tagLists_.resize(t + 1);
-    auto& list = tagLists_[t];
-    if (list.empty() || list.back()->order_ < o.order_) {
-        list.push_back(&o);
-        return;
-    }
-    auto it = std::lower_bound(list.begin(), list.end(), &o,
-                               [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
-    if (it == list.end() || *it != &o) list.insert(it, &o);
+    tagLists_[t].Add(&o, o.order_);
+}
+
+void World::RetagObject(GameObject& o, NameId oldTag) {
+    if (oldTag.value != 0 && oldTag.value < tagLists_.size()) tagLists_[oldTag.value].Erase(o.order_);
+    IndexTag(o);
 }
 
 void World::RegisterObject(GameObject& o) {
@@ -100,7 +104,8 @@ void World::RegisterObject(GameObject& o) {
     o.removed_ = false;
     o.removeQueued_ = false;
     o.order_ = nextOrder_++;
-    live_.push_back(&o);
+    o.RefreshActive(false);
+    live_.Add(&o, o.order_);
     IndexTag(o);
     for (Component* c : o.componentPtrs_) RegisterComponent(o, *c);
 }
@@ -109,9 +114,10 @@ void World::RegisterComponent(GameObject&, Component& c) {
     c.order_ = nextOrder_++;
     c.createdFrame_ = frame_;
     c.removed_ = false;
-    components_.push_back(&c);
-    if (c.hooks_ & ClassInfo::kUpdate) updaters_.push_back(&c);
-    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.push_back(&c);
+    components_.Add(&c, c.order_);
+    pendingStart_.Add(&c, c.order_);
+    if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, c.order_);
+    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, c.order_);
 }
 
 void World::RegisterTree(GameObject& root) {
@@ -145,7 +151,8 @@ void World::AwakeTree(GameObject& root) {
 
 void World::ActivateChanged(GameObject& o, bool wasActive) {
     if (!o.inScene_) return;
-    bool now = o.activeInHierarchy();
+    o.RefreshActive(true);
+    bool now = o.activeCached_;
     if (now == wasActive) return;
     if (now) {
         AwakeTree(o);
@@ -206,7 +213,8 @@ const std::string& World::PrototypePath(TemplateRef t) const {
     return prototypes_[static_cast<size_t>(t.index())].path;
 }
 
-std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPrototype, GameObject* copyRoot) {
+std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPrototype,
+                                             GameObject* copyRoot) {
     auto o = std::make_unique<GameObject>(*this, proto.name_);
     GameObject* raw = o.get();
     if (!copyRoot) copyRoot = raw;
@@ -242,7 +250,8 @@ void World::CollectPairs(const GameObject& proto, const GameObject& copy) {
         remapPairs_.push_back({proto.componentPtrs_[i]->slot_, copy.componentPtrs_[i]->slot_});
     const auto& pc = proto.transform_.children();
     const auto& cc = copy.transform_.children();
-    for (size_t i = 0; i < pc.size() && i < cc.size(); ++i) CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
+    for (size_t i = 0; i < pc.size() && i < cc.size(); ++i)
+        CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
 }
 
 void World::RemapTree(GameObject& copy) {
@@ -323,7 +332,9 @@ GameObject* World::FindWithTag(NameId tag) const {
     return nullptr;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const { return FindWithTag(Names::Find(tag)); }
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return FindWithTag(Names::Find(tag));
+}
 
 GameObject* World::FindByPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -345,14 +356,24 @@ void World::SendMessage(GameObject* target, NameId name, const Arg& arg) {
     if (trace_) {
         char buf[64] = "";
         switch (arg.kind) {
-            case Arg::Kind::Int: std::snprintf(buf, sizeof buf, "%d", arg.i); break;
-            case Arg::Kind::Float: std::snprintf(buf, sizeof buf, "%s", std::string(NumberText(arg.f).view()).c_str()); break;
-            case Arg::Kind::Bool: std::snprintf(buf, sizeof buf, "%s", arg.b ? "true" : "false"); break;
-            case Arg::Kind::Vec3: std::snprintf(buf, sizeof buf, "[%g,%g,%g]", arg.vec.x, arg.vec.y, arg.vec.z); break;
-            case Arg::Kind::Rect:
-                std::snprintf(buf, sizeof buf, "{%g,%g,%g,%g}", arg.rect.x, arg.rect.y, arg.rect.width, arg.rect.height);
+            case Arg::Kind::Int:
+                std::snprintf(buf, sizeof buf, "%d", arg.i);
                 break;
-            default: break;
+            case Arg::Kind::Float:
+                std::snprintf(buf, sizeof buf, "%s", std::string(NumberText(arg.f).view()).c_str());
+                break;
+            case Arg::Kind::Bool:
+                std::snprintf(buf, sizeof buf, "%s", arg.b ? "true" : "false");
+                break;
+            case Arg::Kind::Vec3:
+                std::snprintf(buf, sizeof buf, "[%g,%g,%g]", arg.vec.x, arg.vec.y, arg.vec.z);
+                break;
+            case Arg::Kind::Rect:
+                std::snprintf(buf, sizeof buf, "{%g,%g,%g,%g}", arg.rect.x, arg.rect.y, arg.rect.width,
+                              arg.rect.height);
+                break;
+            default:
+                break;
         }
         trace_->Record({TraceKind::Message, target->name_, Names::Text(name), buf});
     }
@@ -380,7 +401,8 @@ void World::Invoke(Component& c, std::string_view opName, float delay, float rat
     const ClassInfo& cls = c.Class();
     const OpInfo* op = cls.FindOp(opName);
     if (!op) {
-        Log::Warning("Invoke: " + std::string(cls.name()) + " has no operation \"" + std::string(opName) + "\"");
+        Log::Warning("Invoke: " + std::string(cls.name()) + " has no operation \"" + std::string(opName) +
+                     "\"");
         return;
     }
     Scheduled s;
@@ -441,8 +463,9 @@ void World::RunScheduled() {
         const OpInfo& op = c->Class().ops()[static_cast<size_t>(scheduled_[i].op)];
         op.call(c, Arg(), op);
     }
-    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
-                     scheduled_.end());
+    scheduled_.erase(
+        std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
+        scheduled_.end());
 }
 
 // ---------------------------------------------------------------- removal
@@ -461,15 +484,20 @@ void World::Destroy(GameObject* o, float delay) {
 
 void World::MarkRemoved(GameObject& o) {
     o.removed_ = true;
+    o.RefreshActive(false);
+    if (o.inScene_) {
+        removedObjects_.push_back(o.order_);
+        if (o.tag_.value != 0) removedTags_.push_back({o.tag_.value, o.order_});
+    }
     for (Component* c : o.componentPtrs_) {
         if (c->removed_) continue;
         routines_.StopAll(*c);
         if (c->awake_) c->OnDestroy();
         c->removed_ = true;
+        if (o.inScene_) removedComponents_.push_back(c->order_);
         slots().Release(c->slot_);
     }
     slots().Release(o.slot_);
-    listsDirty_ = true;
 }
 
 bool World::TreeIntact(const GameObject& copy, const GameObject& proto) const {
@@ -547,19 +575,29 @@ void World::ApplyRemovals() {
 }
 
 void World::CompactLists() {
-    if (!listsDirty_) return;
-    listsDirty_ = false;
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](GameObject* o) { return o->removed_; }), live_.end());
-    const auto removed = [](Component* c) { return c->removed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), removed), components_.end());
-    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), removed), updaters_.end());
-    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), removed),
-                        lateUpdaters_.end());
-    for (size_t t = 0; t < tagLists_.size(); ++t) {
-        auto& list = tagLists_[t];
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [t](GameObject* o) { return o->removed_ || o->tag_.value != t; }),
-                   list.end());
+    if (!removedObjects_.empty()) {
+        std::sort(removedObjects_.begin(), removedObjects_.end());
+        live_.EraseOrders(removedObjects_);
+        removedObjects_.clear();
+    }
+    if (!removedComponents_.empty()) {
+        std::sort(removedComponents_.begin(), removedComponents_.end());
+        components_.EraseOrders(removedComponents_);
+        updaters_.EraseOrders(removedComponents_);
+        lateUpdaters_.EraseOrders(removedComponents_);
+        pendingStart_.EraseOrders(removedComponents_);
+        removedComponents_.clear();
+    }
+    if (!removedTags_.empty()) {
+        std::sort(removedTags_.begin(), removedTags_.end());
+        for (size_t i = 0; i < removedTags_.size();) {
+            const uint32_t tag = removedTags_[i].first;
+            orderScratch_.clear();
+            for (; i < removedTags_.size() && removedTags_[i].first == tag; ++i)
+                orderScratch_.push_back(removedTags_[i].second);
+            if (tag < tagLists_.size()) tagLists_[tag].EraseOrders(orderScratch_);
+        }
+        removedTags_.clear();
     }
 }
 
@@ -591,11 +629,15 @@ void World::ClearScene() {
             });
         }
     routines_.StopAllEverywhere();
-    live_.clear();
-    components_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
+    live_.Clear();
+    components_.Clear();
+    updaters_.Clear();
+    lateUpdaters_.Clear();
+    pendingStart_.Clear();
     tagLists_.clear();
+    removedObjects_.clear();
+    removedComponents_.clear();
+    removedTags_.clear();
     removalQueue_.clear();
     timedRemovals_.clear();
     scheduled_.clear();
@@ -607,7 +649,6 @@ void World::ClearScene() {
         o->transform_.parent_ = nullptr;
     }
     owned_.clear();
-    listsDirty_ = false;
 }
 
 void World::DoLoadScene(const std::string& name) {
@@ -634,25 +675,29 @@ void World::RunFrame() {
     pendingInput_.pointer.released = false;
     for (WorldSystem* s : systems_) s->Input(*this);
 
-    // 3. start
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* c : snapshot_) {
-        if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->object_->activeInHierarchy()) continue;
+    // 3. start. The lists below only grow during the frame (removals apply at its end), so walking
+    // each up to its length at the start of the step is walking a snapshot.
+    for (size_t i = 0, n = pendingStart_.size(); i < n; ++i) {
+        Component* c = pendingStart_[i];
+        if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->objectActive_) continue;
         c->started_ = true;
         c->Start();
     }
+    pendingStart_.EraseIf([](const Component* c) { return c->started_; });
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update
-    snapshot_.assign(updaters_.begin(), updaters_.end());
-    for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->Update();
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && !c->removed_ && c->objectActive_) c->Update();
+    }
     // 6. routines
     routines_.ResumeDue(frame_, time_);
     // 7. late update
-    snapshot_.assign(lateUpdaters_.begin(), lateUpdaters_.end());
-    for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->LateUpdate();
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && !c->removed_ && c->objectActive_) c->LateUpdate();
+    }
     // 8. scheduled calls
     RunScheduled();
     // 9. end of frame

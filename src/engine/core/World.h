@@ -29,6 +29,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/OrderedList.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Trace.h"
@@ -40,21 +41,21 @@ class Store;
 
 // A module's part in the frame (contacts, drawing, audio...). Called by the world at fixed points.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void Input(World&) {}                  // after frame step 2 (the frame's input is visible)
-    virtual void Contacts(World&) {}               // frame step 4
-    virtual void EndOfFrame(World&) {}             // after removals, before a scene load
-    virtual void SceneUnloading(World&) {}         // before the scene's objects go
+    virtual void Input(World&) {}           // after frame step 2 (the frame's input is visible)
+    virtual void Contacts(World&) {}        // frame step 4
+    virtual void EndOfFrame(World&) {}      // after removals, before a scene load
+    virtual void SceneUnloading(World&) {}  // before the scene's objects go
     virtual void SceneLoading(World&, const std::string&) {}  // cleared, before the new scene's objects
-    virtual void SceneLoaded(World&) {}            // after a scene's objects were created
+    virtual void SceneLoaded(World&) {}                       // after a scene's objects were created
 };
 
 // Reads a scene file into the world (installed by the data module).
 using SceneLoaderFn = std::function<void(World&, const std::string& sceneName)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -91,7 +92,7 @@ public:
     // Active or not: "Canvas/ScoreText" from the scene's roots.
     GameObject* FindByPath(std::string_view path) const;
     size_t objectCount() const { return live_.size(); }
-    const std::vector<GameObject*>& objects() const { return live_; }  // creation order (live)
+    const std::vector<GameObject*>& objects() const { return live_.items(); }  // creation order (live)
     template <class Fn>
     void ForEachComponent(Fn&& fn) const {
         for (Component* c : components_)
@@ -156,7 +157,10 @@ public:
     const std::vector<std::string>& layerNames() const { return layerNames_; }
 
     // Screen size in output pixels (for screen-to-world conversion), set by the platform.
-    void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 
@@ -170,7 +174,9 @@ public:
 
     // Services that modules install (audio output, ad services...): one pointer per type, not owned.
     template <class T>
-    void SetService(T* s) { services_[&ServiceKey<T>::id] = s; }
+    void SetService(T* s) {
+        services_[&ServiceKey<T>::id] = s;
+    }
     template <class T>
     T* GetService() const {
         auto it = services_.find(&ServiceKey<T>::id);
@@ -189,7 +195,7 @@ public:
     // replay verification; callers mix in what else they hold (the store).
     uint64_t StateHash() const;
 
-private:
+  private:
     template <class T>
     struct ServiceKey {
         static constexpr char id = 0;
@@ -199,7 +205,7 @@ private:
     friend class Transform;
     struct Scheduled {
         SlotId component;
-        int16_t op;           // index into the component class's ops
+        int16_t op;  // index into the component class's ops
         double due;
         float rate;
         bool repeating;
@@ -230,6 +236,7 @@ private:
     void CopyTree(const GameObject& proto, GameObject& copy);
     void RemapTree(GameObject& copy);
     void IndexTag(GameObject& o);
+    void RetagObject(GameObject& o, NameId oldTag);
     void DoLoadScene(const std::string& name);
 
     float dt_ = 1.0f / 60.0f;
@@ -248,14 +255,19 @@ private:
     int screenW_ = 1280, screenH_ = 720;
 
     // Scene state.
-    std::vector<std::unique_ptr<GameObject>> owned_;   // every live or pooled scene object
-    std::vector<GameObject*> live_;                    // live objects, creation order
-    std::vector<Component*> components_;               // live components, creation order
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object
+    OrderedList<GameObject> live_;                    // live objects, creation order
+    OrderedList<Component> components_;               // live components, creation order
     // The live components whose class has Update (LateUpdate), creation order: the update steps
     // walk these rather than every component of the scene.
-    std::vector<Component*> updaters_, lateUpdaters_;
-    std::vector<Component*> snapshot_;
-    std::vector<std::vector<GameObject*>> tagLists_;   // by tag id: objects, creation order
+    OrderedList<Component> updaters_, lateUpdaters_;
+    // Components not started yet, creation order: the start step walks these only.
+    OrderedList<Component> pendingStart_;
+    std::vector<OrderedList<GameObject>> tagLists_;  // by tag id: objects, creation order
+    // What this frame's removals take out of the lists above (creation orders), applied at its end.
+    std::vector<uint64_t> removedObjects_, removedComponents_;
+    std::vector<std::pair<uint32_t, uint64_t>> removedTags_;  // (tag, object order)
+    std::vector<uint64_t> orderScratch_;
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
@@ -267,7 +279,6 @@ private:
     std::vector<Scheduled> scheduled_;
     std::vector<Scheduled> scheduledSnapshot_;
     uint64_t scheduleSeq_ = 0;
-    bool listsDirty_ = false;
     uint64_t nextOrder_ = 1;
     struct PrototypeEntry {
         std::unique_ptr<GameObject> root;
@@ -284,6 +295,8 @@ private:
 };
 
 // Frame time and game time, for code that has no component at hand.
-inline World& TheWorld() { return *World::Current(); }
+inline World& TheWorld() {
+    return *World::Current();
+}
 
 }  // namespace engine
