@@ -19,11 +19,20 @@ bool GameObject::ComputeActive() const {
     return true;
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (transform_.watcher_) transform_.watcher_->StateChanged(*this, transform_.watchKey_);
+}
+
 void GameObject::RefreshActive(bool tree) {
     const Transform* parent = transform_.parent_;
+    const bool was = activeCached_;
     activeCached_ =
         activeSelf_ && !removed_ && !prototype_ && (!parent || parent->owner_->activeInHierarchy());
     for (Component* c : componentPtrs_) c->objectActive_ = activeCached_;
+    if (was != activeCached_ && transform_.watcher_)
+        transform_.watcher_->StateChanged(*this, transform_.watchKey_);
     if (tree)
         for (Transform* child : transform_.children_) child->owner_->RefreshActive(true);
 }

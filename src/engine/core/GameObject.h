@@ -31,7 +31,7 @@ class GameObject {
     void SetTag(std::string_view t);
     bool CompareTag(std::string_view t) const { return Names::Text(tag_) == t; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -49,6 +49,10 @@ class GameObject {
     bool removed() const { return removed_; }
     // Destroy was called and the removal applies at the end of this frame.
     bool removalPending() const { return removeQueued_ || removed_; }
+    // Removed, or its removal asked for after the world's removalMark() was `mark`.
+    bool removalRequestedSince(uint64_t mark) const {
+        return removed_ || (removeQueued_ && removeSerial_ > mark);
+    }
 
     // Components, in the order they were added.
     const std::vector<Component*>& components() const { return componentPtrs_; }
@@ -90,6 +94,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool removed_ = false;
     bool removeQueued_ = false;
+    uint64_t removeSerial_ = 0;  // the world's removal count when Destroy queued this object
     bool prototype_ = false;     // part of a template's prototype tree: never in the scene, never runs
     bool inScene_ = false;       // registered with the world's live lists
     bool activeCached_ = false;  // activeInHierarchy() while in the scene

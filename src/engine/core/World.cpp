@@ -223,9 +223,9 @@ std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPro
     raw->tag_ = proto.tag_;
     raw->layer_ = proto.layer_;
     raw->activeSelf_ = proto.activeSelf_;
-    raw->transform_.localPosition = proto.transform_.localPosition;
-    raw->transform_.localEulerAngles = proto.transform_.localEulerAngles;
-    raw->transform_.localScale = proto.transform_.localScale;
+    raw->transform_.localPosition_ = proto.transform_.localPosition_;
+    raw->transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
+    raw->transform_.localScale_ = proto.transform_.localScale_;
     for (const Component* pc : proto.componentPtrs_) {
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
@@ -276,9 +276,9 @@ void World::CopyTree(const GameObject& proto, GameObject& copy) {
     copy.tag_ = proto.tag_;
     copy.layer_ = proto.layer_;
     copy.activeSelf_ = proto.activeSelf_;
-    copy.transform_.localPosition = proto.transform_.localPosition;
-    copy.transform_.localEulerAngles = proto.transform_.localEulerAngles;
-    copy.transform_.localScale = proto.transform_.localScale;
+    copy.transform_.localPosition_ = proto.transform_.localPosition_;
+    copy.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
+    copy.transform_.localScale_ = proto.transform_.localScale_;
     for (size_t i = 0; i < proto.componentPtrs_.size(); ++i) {
         Component* c = copy.componentPtrs_[i];
         const Component* pc = proto.componentPtrs_[i];
@@ -294,7 +294,7 @@ void World::CopyTree(const GameObject& proto, GameObject& copy) {
 GameObject* World::Instantiate(TemplateRef t) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
-    return Instantiate(t, proto->transform_.localPosition, proto->transform_.localEulerAngles);
+    return Instantiate(t, proto->transform_.localPosition_, proto->transform_.localEulerAngles_);
 }
 
 GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
@@ -315,8 +315,8 @@ GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     remapPairs_.clear();
     CollectPairs(*proto, *root);
     RemapTree(*root);
-    root->transform_.localPosition = position;
-    root->transform_.localEulerAngles = eulerAngles;
+    root->transform_.localPosition_ = position;
+    root->transform_.localEulerAngles_ = eulerAngles;
     RegisterTree(*root);
     if (trace_) trace_->Record({TraceKind::Spawn, root->name_, entry.path, {}});
     AwakeTree(*root);
@@ -478,6 +478,7 @@ void World::Destroy(GameObject* o, float delay) {
     }
     if (!o->removeQueued_) {
         o->removeQueued_ = true;
+        o->removeSerial_ = ++removalSerial_;
         removalQueue_.push_back(o);
     }
 }

@@ -86,6 +86,9 @@ class World {
     GameObject* Instantiate(TemplateRef t);  // at the template's own position and rotation
     // Removes at the end of the frame whose game time reaches now + delay (0: this frame).
     void Destroy(GameObject* object, float delay = 0);
+    // Counts removals asked for (Destroy with no delay, or a delay that ran out): a mark taken
+    // before some step tells which objects that step asked to remove (removalRequestedSince).
+    uint64_t removalMark() const { return removalSerial_; }
     // First active object with the tag, in creation order; null if none.
     GameObject* FindWithTag(std::string_view tag) const;
     GameObject* FindWithTag(NameId tag) const;
@@ -279,6 +282,7 @@ class World {
     std::vector<Scheduled> scheduled_;
     std::vector<Scheduled> scheduledSnapshot_;
     uint64_t scheduleSeq_ = 0;
+    uint64_t removalSerial_ = 0;
     uint64_t nextOrder_ = 1;
     struct PrototypeEntry {
         std::unique_ptr<GameObject> root;

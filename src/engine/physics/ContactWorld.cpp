@@ -58,9 +58,9 @@ ContactWorld::ContactWorld() {
 // ---- registry ----
 
 ContactWorld::Slot* ContactWorld::Find(ColliderId id) {
-    if (id.index >= slots_.size()) return nullptr;
-    Slot& s = slots_[id.index];
-    return s.alive && s.generation == id.generation ? &s : nullptr;
+    if (id.index >= ids_.size()) return nullptr;
+    const IdEntry& e = ids_[id.index];
+    return e.alive && e.generation == id.generation ? &slots_[e.slot] : nullptr;
 }
 
 const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
@@ -70,37 +70,47 @@ const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
 ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     CheckLayer(desc.layer);
     uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+    if (!freeIds_.empty()) {
+        index = freeIds_.back();
+        freeIds_.pop_back();
     } else {
-        if (slots_.size() >= kRankMask) throw std::length_error("too many colliders");
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
+        index = static_cast<uint32_t>(ids_.size());
+        ids_.emplace_back();
     }
-    Slot& s = slots_[index];
-    uint32_t generation = s.generation;
-    s = Slot{};
+    IdEntry& id = ids_[index];
+    Slot s;
+    s.id = index;
     s.desc = desc;
-    s.generation = generation;
     s.serial = nextSerial_++;
     s.alive = true;
+    id.alive = true;
     ++count_;
     ++enabledOnLayer_[desc.layer];
 
-    OrderEntry e{desc.order, index, generation};
-    if (!byOrder_.empty()) {
-        const OrderEntry& last = byOrder_.back();
-        if (last.order > e.order || (last.order == e.order && last.slot > e.slot)) orderDirty_ = true;
+    // Almost always the newest collider: it goes at the end. Otherwise at its place in order.
+    auto before = [](const Slot& a, uint64_t order, uint32_t idIndex) {
+        return a.desc.order != order ? a.desc.order < order : a.id < idIndex;
+    };
+    if (slots_.empty() || before(slots_.back(), desc.order, index)) {
+        id.slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(s);
+    } else {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), s, [&](const Slot& a, const Slot& b) {
+            return before(a, b.desc.order, b.id);
+        });
+        const uint32_t at = static_cast<uint32_t>(it - slots_.begin());
+        slots_.insert(it, s);
+        for (uint32_t k = at; k < slots_.size(); ++k)
+            if (slots_[k].alive) ids_[slots_[k].id].slot = k;
     }
-    byOrder_.push_back(e);
-    return {index, generation};
+    return {index, id.generation};
 }
 
 void ContactWorld::MarkLeft(Slot& s) {
     if (s.leftThisFrame) return;
     s.leftThisFrame = true;
-    leftSlots_.push_back(static_cast<uint32_t>(&s - slots_.data()));
+    leftSlots_.push_back(s.id);
 }
 
 void ContactWorld::Remove(ColliderId id) {
@@ -109,10 +119,26 @@ void ContactWorld::Remove(ColliderId id) {
     MarkLeft(*s);
     if (s->enabled) --enabledOnLayer_[s->desc.layer];
     s->alive = false;
-    ++s->generation;  // every outstanding handle goes stale now
-    freeSlots_.push_back(id.index);
+    IdEntry& e = ids_[id.index];
+    e.alive = false;
+    ++e.generation;  // every outstanding handle goes stale now
+    freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;
+}
+
+// Drops removed colliders, keeping the order of the rest.
+void ContactWorld::CompactSlots() {
+    size_t w = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].alive) continue;
+        if (w != i) {
+            slots_[w] = slots_[i];
+            ids_[slots_[w].id].slot = static_cast<uint32_t>(w);
+        }
+        ++w;
+    }
+    slots_.resize(w);
 }
 
 void ContactWorld::SetPose(ColliderId id, Vec2 worldPos, float rotationDeg, Vec2 worldScale) {
@@ -210,7 +236,7 @@ ShapeOutline ContactWorld::Outline(uint32_t slot) const {
     const Slot& s = slots_[slot];
     WorldShape w = PlaceSlot(s);
     ShapeOutline o;
-    o.id = {slot, s.generation};
+    o.id = {s.id, ids_[s.id].generation};
     o.shape = s.desc.shape;
     o.center = w.center;
     o.layer = s.desc.layer;
@@ -240,21 +266,13 @@ void ContactWorld::Step() {
 
 // Ranks the colliders that take part this step, in (order, slot) order, and places their shapes.
 void ContactWorld::CollectParticipants() {
-    for (uint32_t slot : leftSlots_) slots_[slot].leftThisFrame = false;
+    for (uint32_t id : leftSlots_)
+        if (ids_[id].alive) slots_[ids_[id].slot].leftThisFrame = false;
     leftSlots_.clear();
 
     if (removedSinceStep_) {
-        std::erase_if(byOrder_, [this](const OrderEntry& e) {
-            const Slot& s = slots_[e.slot];
-            return !s.alive || s.generation != e.generation;
-        });
+        CompactSlots();
         removedSinceStep_ = false;
-    }
-    if (orderDirty_) {
-        std::sort(byOrder_.begin(), byOrder_.end(), [](const OrderEntry& a, const OrderEntry& b) {
-            return a.order != b.order ? a.order < b.order : a.slot < b.slot;
-        });
-        orderDirty_ = false;
     }
 
     // Only layers that meet a layer present this step take part at all.
@@ -278,9 +296,9 @@ void ContactWorld::CollectParticipants() {
     std::swap(rankOfSlot_, prevRankOfSlot_);
     std::swap(rankSerial_, prevRankSerial_);
     AssignRoomy(remap_, prevRankSerial_.size(), kNone);
-    AssignRoomy(rankOfSlot_, slots_.size(), kNone);
+    AssignRoomy(rankOfSlot_, ids_.size(), kNone);
 
-    const size_t most = byOrder_.size();
+    const size_t most = slots_.size();
     ResizeRoomy(rankSlot_, most);
     ResizeRoomy(rankInfo_, most);
     ResizeRoomy(rankSerial_, most);
@@ -290,20 +308,19 @@ void ContactWorld::CollectParticipants() {
     uint32_t n = 0;
     Aabb all{INFINITY, INFINITY, -INFINITY, -INFINITY};
     const uint32_t prevSlots = static_cast<uint32_t>(prevRankOfSlot_.size());
-    for (const OrderEntry& e : byOrder_) {
-        const Slot& s = slots_[e.slot];
+    for (const Slot& s : slots_) {
         if (!s.enabled || !((taking >> s.desc.layer) & 1u)) continue;
         const WorldShape w = PlaceSlot(s);
         const Aabb b = BoundsOf(w);
         // A collider placed at infinity or NaN can touch nothing (the sum is not finite then).
         if (!std::isfinite(b.minX + b.minY + b.maxX + b.maxY)) continue;
-        rankOfSlot_[e.slot] = n;
-        if (e.slot < prevSlots) {
-            uint32_t before = prevRankOfSlot_[e.slot];
+        rankOfSlot_[s.id] = n;
+        if (s.id < prevSlots) {
+            uint32_t before = prevRankOfSlot_[s.id];
             if (before != kNone && prevRankSerial_[before] == s.serial) remap_[before] = n;
         }
-        rankSlot_[n] = e.slot;
-        rankInfo_[n] = {{e.slot, s.generation}, s.desc.userData};
+        rankSlot_[n] = s.id;
+        rankInfo_[n] = {{s.id, ids_[s.id].generation}, s.desc.userData};
         rankSerial_[n] = s.serial;
         shapes_[n] = w;
         bounds_[n] = b;

@@ -129,13 +129,16 @@ class ContactWorld {
     }
 
   private:
+    // Colliders are stored in creation order, (order, handle index), so that walking them and
+    // writing their poses in the order objects update both go through memory front to back. A
+    // handle finds its collider through `ids_`.
     struct Slot {
+        uint32_t id = 0;  // the handle's index
         ColliderDesc desc;
         Vec2 pos;
         float rotation = 0;
         float cosR = 1, sinR = 0;
         Vec2 scale{1, 1};
-        uint32_t generation = 0;
         // Identity of the collider's current stretch of taking part: renewed on Add and on every
         // disable, so pairs recorded under an older serial have ended.
         uint32_t serial = 0;
@@ -143,10 +146,10 @@ class ContactWorld {
         bool enabled = true;
         bool leftThisFrame = false;  // removed or disabled since the last Step
     };
-    struct OrderEntry {
-        uint64_t order;
-        uint32_t slot;
-        uint32_t generation;
+    struct IdEntry {
+        uint32_t slot = 0;  // place in slots_ while alive
+        uint32_t generation = 0;
+        bool alive = false;
     };
     // One collider in one cell: its bounds, and its rank in the low 30 bits of `tag` with two "home"
     // bits above: bit 30, the cell is in the collider's lowest column; bit 31, in its lowest row. A
@@ -163,6 +166,7 @@ class ContactWorld {
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
+    void CompactSlots();
     ShapeOutline Outline(uint32_t slot) const;
     static WorldShape PlaceSlot(const Slot& s);
 
@@ -171,20 +175,20 @@ class ContactWorld {
     void FindPairs();
     void TrackPairs();
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<OrderEntry> byOrder_;  // live colliders sorted by (order, slot); compacted on Step
-    bool orderDirty_ = false;
-    bool removedSinceStep_ = false;              // byOrder_ holds entries of removed colliders
+    std::vector<Slot> slots_;   // creation order; removed ones stay (not alive) until the next Step
+    std::vector<IdEntry> ids_;  // by handle index
+    std::vector<uint32_t> freeIds_;
+    bool removedSinceStep_ = false;              // slots_ holds removed colliders
     uint32_t enabledOnLayer_[kLayerCount] = {};  // registered, enabled colliders per layer
-    std::vector<uint32_t> leftSlots_;            // slots whose leftThisFrame is set
+    std::vector<uint32_t> leftSlots_;            // handle indexes whose leftThisFrame is set
     size_t count_ = 0;
     uint32_t nextSerial_ = 1;
 
     uint32_t meets_[kLayerCount];  // bit b of meets_[a]: layers a and b meet
     float fixedCellSize_ = 0;
 
-    // Per Step, indexed by rank (position among the participants in order).
+    // Per Step, indexed by rank (position among the participants in order). "Slot" in the names
+    // below is a handle index.
     std::vector<uint32_t> rankSlot_;
     std::vector<RankInfo> rankInfo_;
     std::vector<uint32_t> rankSerial_;
