@@ -94,12 +94,14 @@ class GameObject {
     bool activeSelf_ = true;
     bool removed_ = false;
     bool removeQueued_ = false;
-    uint64_t removeSerial_ = 0;  // the world's removal count when Destroy queued this object
-    bool prototype_ = false;     // part of a template's prototype tree: never in the scene, never runs
-    bool inScene_ = false;       // registered with the world's live lists
-    bool activeCached_ = false;  // activeInHierarchy() while in the scene
+    bool removeOnCreation_ = false;  // Destroy came from its own Awake
+    uint64_t removeSerial_ = 0;      // the world's removal count when Destroy queued this object
+    bool prototype_ = false;         // part of a template's prototype tree: never in the scene, never runs
+    bool inScene_ = false;           // registered with the world's live lists
+    bool activeCached_ = false;      // activeInHierarchy() while in the scene
     SlotId slot_{};
-    uint64_t order_ = 0;  // creation order
+    uint64_t order_ = 0;         // creation order
+    uint64_t createdFrame_ = 0;  // the world's frame number when it entered the scene
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentPtrs_;

@@ -104,6 +104,7 @@ void World::RegisterObject(GameObject& o) {
     o.removed_ = false;
     o.removeQueued_ = false;
     o.order_ = nextOrder_++;
+    o.createdFrame_ = frame_;
     o.RefreshActive(false);
     live_.Add(&o, o.order_);
     IndexTag(o);
@@ -132,7 +133,10 @@ void World::RegisterTree(GameObject& root) {
 void World::AwakeComponent(Component& c) {
     if (c.awake_ || c.removed_) return;
     c.awake_ = true;
+    GameObject* outer = awakening_;
+    awakening_ = c.object_;
     c.Awake();
+    awakening_ = outer;
 }
 
 void World::AwakeTree(GameObject& root) {
@@ -478,6 +482,7 @@ void World::Destroy(GameObject* o, float delay) {
     }
     if (!o->removeQueued_) {
         o->removeQueued_ = true;
+        o->removeOnCreation_ = o == awakening_;
         o->removeSerial_ = ++removalSerial_;
         removalQueue_.push_back(o);
     }
@@ -563,8 +568,20 @@ void World::ApplyRemovals() {
         }
         timedRemovals_.resize(w);
     }
+    // Removals held back from the last frame (see below) are due now.
+    for (SlotId id : deferredRemovals_)
+        if (auto* o = static_cast<GameObject*>(slots().Resolve(id)); o && o->removeQueued_)
+            removalQueue_.push_back(o);
+    deferredRemovals_.clear();
     for (size_t i = 0; i < removalQueue_.size(); ++i) {
         GameObject* o = removalQueue_[i];
+        // An object that asked for its own removal on creation, in the frame that created it,
+        // leaves at the end of its first frame, which then counts for it in full (start,
+        // contacts, updates): a zero lifetime is one frame, not none.
+        if (!o->removed_ && o->removeOnCreation_ && o->createdFrame_ == frame_ && inFrame_) {
+            deferredRemovals_.push_back(o->slot_);
+            continue;
+        }
         o->removeQueued_ = false;
         RemoveTree(*o);
     }
@@ -640,6 +657,7 @@ void World::ClearScene() {
     removedComponents_.clear();
     removedTags_.clear();
     removalQueue_.clear();
+    deferredRemovals_.clear();
     timedRemovals_.clear();
     scheduled_.clear();
     pendingFree_.clear();

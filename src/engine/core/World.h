@@ -84,7 +84,8 @@ class World {
     // Returns null if the template is not valid in this scene.
     GameObject* Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles);
     GameObject* Instantiate(TemplateRef t);  // at the template's own position and rotation
-    // Removes at the end of the frame whose game time reaches now + delay (0: this frame).
+    // Removes at the end of the frame whose game time reaches now + delay (0: this frame). An
+    // object removing itself from its own Awake (a zero lifetime) lives through its first frame.
     void Destroy(GameObject* object, float delay = 0);
     // Counts removals asked for (Destroy with no delay, or a delay that ran out): a mark taken
     // before some step tells which objects that step asked to remove (removalRequestedSince).
@@ -274,6 +275,8 @@ class World {
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
+    std::vector<SlotId> deferredRemovals_;  // asked for by an object's own Awake in its creation frame
+    GameObject* awakening_ = nullptr;       // whose component's Awake is running
     std::vector<GameObject*> scratchNodes_;
     std::vector<GameObject*> pendingFree_;
     std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, sorted
