@@ -217,6 +217,17 @@ const std::string& World::PrototypePath(TemplateRef t) const {
     return prototypes_[static_cast<size_t>(t.index())].path;
 }
 
+// The object's own data (not its identity, place in a tree or components), as a copy starts.
+void World::CopyObjectFields(const GameObject& proto, GameObject& to) {
+    to.name_ = proto.name_;
+    to.tag_ = proto.tag_;
+    to.layer_ = proto.layer_;
+    to.activeSelf_ = proto.activeSelf_;
+    to.transform_.localPosition_ = proto.transform_.localPosition_;
+    to.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
+    to.transform_.localScale_ = proto.transform_.localScale_;
+}
+
 std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPrototype,
                                              GameObject* copyRoot) {
     auto o = std::make_unique<GameObject>(*this, proto.name_);
@@ -224,12 +235,7 @@ std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPro
     if (!copyRoot) copyRoot = raw;
     raw->prototype_ = asPrototype;
     raw->copyRoot_ = asPrototype ? nullptr : copyRoot;
-    raw->tag_ = proto.tag_;
-    raw->layer_ = proto.layer_;
-    raw->activeSelf_ = proto.activeSelf_;
-    raw->transform_.localPosition_ = proto.transform_.localPosition_;
-    raw->transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
-    raw->transform_.localScale_ = proto.transform_.localScale_;
+    CopyObjectFields(proto, *raw);
     for (const Component* pc : proto.componentPtrs_) {
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
@@ -276,13 +282,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& prototypeRoot, bo
 void World::CopyTree(const GameObject& proto, GameObject& copy) {
     // A pooled copy gets fresh identities and the prototype's current data.
     copy.slot_ = slots().Acquire(&copy);
-    copy.name_ = proto.name_;
-    copy.tag_ = proto.tag_;
-    copy.layer_ = proto.layer_;
-    copy.activeSelf_ = proto.activeSelf_;
-    copy.transform_.localPosition_ = proto.transform_.localPosition_;
-    copy.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
-    copy.transform_.localScale_ = proto.transform_.localScale_;
+    CopyObjectFields(proto, copy);
     for (size_t i = 0; i < proto.componentPtrs_.size(); ++i) {
         Component* c = copy.componentPtrs_[i];
         const Component* pc = proto.componentPtrs_[i];

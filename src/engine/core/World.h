@@ -15,7 +15,8 @@
 //   8 scheduled   scheduled calls that are due (zero-delay calls scheduled earlier this frame too)
 //   9 end         removals; then a requested scene load
 // Drawing (step 10) is the platform's, after RunFrame. Objects created during a frame are updated
-// from the next frame on; every step walks a snapshot, never the list it may change.
+// from the next frame on. During a frame the lists the steps walk only grow (removals apply at its
+// end), so each step walks its list up to the length it had when the step began: a snapshot.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -238,6 +239,7 @@ class World {
     void CompactLists();
     void RunScheduled();
     void CopyTree(const GameObject& proto, GameObject& copy);
+    static void CopyObjectFields(const GameObject& proto, GameObject& to);
     void RemapTree(GameObject& copy);
     void IndexTag(GameObject& o);
     void RetagObject(GameObject& o, NameId oldTag);

@@ -3,7 +3,8 @@
 // that finds every overlapping pair whose layers meet and tells which pairs began this step.
 //
 // A frame, as the contact dispatcher drives it:
-//   for every collider: SetPose(...) and SetEnabled(object active && collider enabled)
+//   whenever a collider's pose, shape, layer or enabled state changes: SetPose / SetGeometry /
+//   SetLayer / SetEnabled (the contact system pushes these as they happen)
 //   Step()
 //   for p in Entered(): if both IsLive: call a's enter hook with b, then (if both still live) b's with a
 //   for p in Staying(): the same with the stay hooks
