@@ -173,6 +173,7 @@ class ContactWorld {
 
     void CollectParticipants();
     void BuildGrid();
+    void SortCellKeys(uint32_t bits);
     void FindPairs();
     void TrackPairs();
 
@@ -205,12 +206,14 @@ class ContactWorld {
     // The last Step's ranks, and where each of them went in this Step (UINT32_MAX: it left).
     std::vector<uint32_t> prevRankOfSlot_, prevRankSerial_, remap_;
 
-    // The grid: cell (x, y) holds its entries of group g in entries_[start_[i] .. start_[i + 1]),
-    // i = (y * cellsX + x) * groupCount + g.
+    // The grid: one entry per (collider, cell it covers), sorted by (cell, group, rank) with the
+    // sort keys beside them, cell = y * cellsX + x; each run of one cell is that cell's contents.
     float originX_ = 0, originY_ = 0, invCell_ = 1;
     uint32_t cellsX_ = 1, cellsY_ = 1;
+    uint32_t groupBits_ = 0;           // the group's bits at the bottom of a cell key
     std::vector<uint32_t> cellRange_;  // per rank: x0, y0, x1, y1
-    std::vector<uint32_t> start_;
+    std::vector<uint64_t> cellKeys_, keyTemp_;
+    std::vector<uint32_t> radixCounts_;
     std::vector<GridEntry> entries_;
     std::vector<float> scratch_;
 
