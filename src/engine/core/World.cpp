@@ -295,6 +295,22 @@ void World::CopyTree(const GameObject& proto, GameObject& copy) {
     for (size_t i = 0; i < pc.size(); ++i) CopyTree(pc[i]->gameObject(), cc[i]->gameObject());
 }
 
+// Adds `count` copies to a template's pool, in the state a removed copy is left in (no handles).
+void World::FillPool(PrototypeEntry& entry, int32_t index, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        auto fresh = CloneNode(*entry.root, false, nullptr);
+        fresh->templateIndex_ = index;
+        GameObject* raw = fresh.get();
+        ForEachNode(*raw, [](GameObject& n) {
+            for (Component* c : n.componentPtrs_) slots().Release(c->slot_);
+            slots().Release(n.slot_);
+        });
+        Own(std::move(fresh));
+        entry.pool.push_back(raw);
+        ++entry.made;
+    }
+}
+
 GameObject* World::Instantiate(TemplateRef t) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
@@ -305,17 +321,14 @@ GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
     PrototypeEntry& entry = prototypes_[static_cast<size_t>(t.index())];
-    GameObject* root;
-    if (!entry.pool.empty()) {
-        root = entry.pool.back();
-        entry.pool.pop_back();
-        CopyTree(*proto, *root);
-    } else {
-        auto fresh = CloneNode(*proto, false, nullptr);
-        root = fresh.get();
-        root->templateIndex_ = t.index();
-        Own(std::move(fresh));
+    if (entry.pool.empty()) {
+        // The copies out reached a new high: make a quarter as many again, so a battle that wobbles
+        // about its size stops allocating once it has reached it.
+        FillPool(entry, t.index(), std::max<size_t>(1, entry.made / 4));
     }
+    GameObject* root = entry.pool.back();
+    entry.pool.pop_back();
+    CopyTree(*proto, *root);
     remapPairs_.clear();
     CollectPairs(*proto, *root);
     RemapTree(*root);
@@ -545,6 +558,7 @@ void World::RemoveTree(GameObject& root) {
         return;
     }
     // Not poolable: free the nodes (children first).
+    if (proto) --prototypes_[static_cast<size_t>(root.templateIndex_)].made;
     scratchNodes_.clear();
     ForEachNode(root, [&](GameObject& n) { scratchNodes_.push_back(&n); });
     for (GameObject* n : scratchNodes_) n->transform_.children_.clear(), n->transform_.parent_ = nullptr;
@@ -661,7 +675,12 @@ void World::ClearScene() {
     timedRemovals_.clear();
     scheduled_.clear();
     pendingFree_.clear();
-    for (auto& e : prototypes_) e.pool.clear();
+    for (auto& e : prototypes_) {
+        size_t& mark = poolMarks_[e.path];
+        mark = std::max(mark, e.made);
+        e.pool.clear();
+        e.made = 0;
+    }
     // Break parent links before freeing so no destructor walks a freed parent.
     for (auto& o : owned_) {
         o->transform_.children_.clear();
@@ -678,6 +697,13 @@ void World::DoLoadScene(const std::string& name) {
     sceneName_ = name;
     for (WorldSystem* s : systems_) s->SceneLoading(*this, name);
     if (sceneLoader_) sceneLoader_(*this, name);
+    // Pools start at the most copies of each template that an earlier run of a scene had out.
+    for (size_t i = 0; i < prototypes_.size(); ++i) {
+        PrototypeEntry& e = prototypes_[i];
+        auto mark = poolMarks_.find(e.path);
+        if (mark != poolMarks_.end() && mark->second > e.made)
+            FillPool(e, static_cast<int32_t>(i), mark->second - e.made);
+    }
     for (WorldSystem* s : systems_) s->SceneLoaded(*this);
 }
 

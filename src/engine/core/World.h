@@ -293,7 +293,12 @@ class World {
         std::unique_ptr<GameObject> root;
         std::string path;
         std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
+        size_t made = 0;                // copies in this scene, out or pooled
     };
+    void FillPool(PrototypeEntry& entry, int32_t index, size_t count);
+    // The most copies of a template (by path) made in one scene so far: later scenes that load it
+    // start with that many pooled.
+    std::unordered_map<std::string, size_t> poolMarks_;
     std::vector<PrototypeEntry> prototypes_;
     std::string sceneName_;
     std::string pendingScene_;
