@@ -322,9 +322,10 @@ GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     if (!proto) return nullptr;
     PrototypeEntry& entry = prototypes_[static_cast<size_t>(t.index())];
     if (entry.pool.empty()) {
-        // The copies out reached a new high: make a quarter as many again, so a battle that wobbles
-        // about its size stops allocating once it has reached it.
-        FillPool(entry, t.index(), std::max<size_t>(1, entry.made / 4));
+        // The copies out reached a new high: make more ahead (doubling up to 8, then a quarter as
+        // many again), so a battle that wobbles about its size stops allocating once it has reached it.
+        const size_t made = entry.made;
+        FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
     }
     GameObject* root = entry.pool.back();
     entry.pool.pop_back();
