@@ -48,6 +48,7 @@ class PeerContacts : public engine::WorldSystem {
     const std::vector<Pair>& pairs() const { return pairs_; }
 
     void Contacts(engine::World& w) override {
+        mark_ = w.removalMark();
         ++frame_;
         Gather(w);
         pairs_.clear();
@@ -97,7 +98,7 @@ class PeerContacts : public engine::WorldSystem {
             if (k != circle && k != box) return;
             auto& col = static_cast<engine::Collider2D&>(c);
             engine::GameObject& o = col.gameObject();
-            if (!col.awake() || !col.enabled() || !o.activeInHierarchy() || o.removalPending()) return;
+            if (!col.awake() || !col.enabled() || !o.activeInHierarchy()) return;
             const int layer = o.layer();
             if (layer < 0 || layer >= kLayers || meets_[layer] == 0) return;
             const engine::Transform& t = o.transform();
@@ -106,10 +107,10 @@ class PeerContacts : public engine::WorldSystem {
             const float cs = std::cos(r), sn = std::sin(r);
             const engine::Vec2 scale = t.lossyScale();
             Entry e{&col, {}, {}, col.order()};
-            e.shape = k == circle ? engine::PlaceCircle({p.x, p.y}, cs, sn, scale, col.offset,
-                                                        static_cast<engine::CircleCollider2D&>(col).radius)
-                                  : engine::PlaceBox({p.x, p.y}, cs, sn, scale, col.offset,
-                                                     static_cast<engine::BoxCollider2D&>(col).size);
+            e.shape = k == circle ? engine::PlaceCircle({p.x, p.y}, cs, sn, scale, col.offset(),
+                                                        static_cast<engine::CircleCollider2D&>(col).radius())
+                                  : engine::PlaceBox({p.x, p.y}, cs, sn, scale, col.offset(),
+                                                     static_cast<engine::BoxCollider2D&>(col).size());
             e.box = engine::BoundsOf(e.shape);
             const uint32_t index = static_cast<uint32_t>(entries_.size());
             entries_.push_back(e);
@@ -206,7 +207,7 @@ class PeerContacts : public engine::WorldSystem {
   private:
     bool Alive(engine::Collider2D* c) const {
         const engine::GameObject& o = c->gameObject();
-        return c->enabled() && o.activeInHierarchy() && !o.removalPending();
+        return c->enabled() && o.activeInHierarchy() && !o.removalRequestedSince(mark_);
     }
     static void Call(engine::Collider2D* self, engine::Collider2D* other, bool enter) {
         const engine::ContactInfo info{&other->gameObject(), other};
@@ -232,6 +233,7 @@ class PeerContacts : public engine::WorldSystem {
     Broadphase kind_;
     uint32_t meets_[kLayers] = {};
     uint64_t frame_ = 0;
+    uint64_t mark_ = 0;  // the world's removal mark as the step began
     std::vector<Entry> entries_;
     std::vector<uint32_t> members_[kLayers];
     std::vector<Pair> pairs_, previous_, entered_;

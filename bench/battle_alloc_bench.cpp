@@ -43,13 +43,17 @@
 
 namespace {
 
-std::string FixtureRoot() { return bench::FixtureRoot("weapons"); }
-std::string DataRoot() { return bench::DataRoot(); }
+std::string FixtureRoot() {
+    return bench::FixtureRoot("weapons");
+}
+std::string DataRoot() {
+    return bench::DataRoot();
+}
 
 // Takes every hit and never dies: stands in for the enemies and the player.
 class Sponge : public engine::Component {
     ENGINE_COMPONENT(Sponge)
-public:
+  public:
     int64_t hits = 0;
     void DamageShield(float) { ++hits; }
 };
@@ -62,7 +66,7 @@ const engine::ClassInfo& Sponge::Describe() {
 // Stands in for the wave director: adds up what shot-down shots pay.
 class ScoreSink : public engine::Component {
     ENGINE_COMPONENT(ScoreSink)
-public:
+  public:
     int64_t total = 0;
     void AddScore(int32_t v) { total += v; }
 };
@@ -75,7 +79,7 @@ const engine::ClassInfo& ScoreSink::Describe() {
 // What dying enemies would do: a floating score every frame, a blast every `blastEvery` seconds.
 class Carnage : public engine::Component {
     ENGINE_COMPONENT(Carnage)
-public:
+  public:
     engine::TemplateRef blast;
     float blastEvery = 0.25f;
     float blastCount = 0;
@@ -117,12 +121,13 @@ struct Battle {
     engine::World& world() { return game.world(); }
     engine::TemplateRef Template(const char* path) { return engine::SceneLoader(world()).LoadTemplate(path); }
 
-    engine::GameObject* Body(const char* name, const char* tag, const char* layer, engine::Vec3 pos, float radius) {
+    engine::GameObject* Body(const char* name, const char* tag, const char* layer, engine::Vec3 pos,
+                             float radius) {
         engine::GameObject* o = world().CreateObject(name);
         o->SetTag(tag);
         o->SetLayer(layers.LayerIndex(layer));
         o->transform().SetPosition(pos);
-        o->AddComponent<engine::CircleCollider2D>()->radius = radius;
+        o->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
         o->AddComponent<Sponge>();
         return o;
     }
@@ -150,8 +155,8 @@ struct Battle {
 
         Body("Player", "Player", "player", {-8, 0, 0}, 0.4f);
         for (int i = 0; i < 24; ++i)
-            Body("Enemy", "Enemy", "enemy", {4.0f + static_cast<float>(i % 3), static_cast<float>(i / 3) - 3.5f, 0},
-                 0.35f);
+            Body("Enemy", "Enemy", "enemy",
+                 {4.0f + static_cast<float>(i % 3), static_cast<float>(i / 3) - 3.5f, 0}, 0.35f);
 
         // Enemy bullets fly; shooting one down takes two player bullets.
         engine::TemplateRef enemyBullet = Template("shots/enemy_bullet");
@@ -163,9 +168,11 @@ struct Battle {
         for (int i = 0; i < 8; ++i) {
             const float y = static_cast<float>(i) - 3.5f;
             // Muzzles turned 90 and 45 on the mount: turned -90, they fire along +x and 45 degrees down.
-            auto* m = w.Instantiate(Template("weapons/twin"), {-7, y, 0}, {0, 0, -90})->GetComponent<game::WeaponCtrol>();
+            auto* m = w.Instantiate(Template("weapons/twin"), {-7, y, 0}, {0, 0, -90})
+                          ->GetComponent<game::WeaponCtrol>();
             m->shotRate = 0.05f;
-            auto* e = w.Instantiate(Template("weapons/twin"), {3, y, 0}, {0, 0, 90})->GetComponent<game::WeaponCtrol>();
+            auto* e = w.Instantiate(Template("weapons/twin"), {3, y, 0}, {0, 0, 90})
+                          ->GetComponent<game::WeaponCtrol>();
             e->shotRate = 0.1f;
             for (auto& slot : e->weaponSlots) slot.shotObject = enemyBullet;
         }
@@ -177,7 +184,8 @@ struct Battle {
         }
         engine::TemplateRef homing = Template("shots/homing");
         homing.prototype()->GetComponent<game::ShotSkil>()->speed = 0.2f;
-        auto* seeker = w.Instantiate(Template("weapons/twin"), {-7, 0, 0}, {0, 0, -90})->GetComponent<game::WeaponCtrol>();
+        auto* seeker = w.Instantiate(Template("weapons/twin"), {-7, 0, 0}, {0, 0, -90})
+                           ->GetComponent<game::WeaponCtrol>();
         seeker->shotRate = 0.1f;
         for (auto& slot : seeker->weaponSlots) slot.shotObject = homing;
     }

@@ -53,6 +53,15 @@
 #include "game/weapons/Shot.h"
 #include "platform/headless/HeadlessGame.h"
 
+// Under callgrind (--collect-atstart=no) only the timed frames are counted: the cache view in
+// bench/README.md. Elsewhere the toggle does nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_TOGGLE_COLLECT()
+#endif
+
 // ---- heap allocations, counted for the whole process ----
 
 namespace {
@@ -345,6 +354,7 @@ void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, P
     const DirectorSink* director = b.game.world().FindByPath("GameController")->GetComponent<DirectorSink>();
     const int64_t killsBefore = director->kills;
     uint64_t allocs = 0;
+    BENCH_TOGGLE_COLLECT();
     for (auto _ : state) {
         const uint64_t before = allocations.load(std::memory_order_relaxed);
         inTimedFrame.store(true, std::memory_order_relaxed);
@@ -357,6 +367,7 @@ void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, P
             frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         b.game.audio().Clear();
     }
+    BENCH_TOGGLE_COLLECT();
     const double n = static_cast<double>(state.iterations());
     const Memory mem = ReadMemory();
     const Battle::Census census = b.Count();

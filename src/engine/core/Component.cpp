@@ -5,26 +5,45 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-bool Component::isActiveAndEnabled() const { return !removed_ && object_ && object_->activeInHierarchy(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+bool Component::isActiveAndEnabled() const {
+    if (removed_ || !object_) return false;
+    return object_->inScene_ ? objectActive_ : object_->activeInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {
     return world().routines().Start(*this, std::move(routine), name);
 }
-void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    world().routines().StopAll(*this);
+}
 
-void Component::Invoke(std::string_view operation, float delay) { world().Invoke(*this, operation, delay, 0, false); }
+void Component::Invoke(std::string_view operation, float delay) {
+    world().Invoke(*this, operation, delay, 0, false);
+}
 void Component::InvokeRepeating(std::string_view operation, float delay, float rate) {
     world().Invoke(*this, operation, delay, rate, true);
 }
 void Component::CancelInvoke(std::string_view operation) {
     if (!operation.empty()) world().CancelInvoke(*this, operation);
 }
-void Component::CancelInvoke() { world().CancelInvoke(*this, {}); }
-bool Component::IsInvoking(std::string_view operation) const { return world().IsInvoking(*this, operation); }
+void Component::CancelInvoke() {
+    world().CancelInvoke(*this, {});
+}
+bool Component::IsInvoking(std::string_view operation) const {
+    return world().IsInvoking(*this, operation);
+}
 
-float Component::deltaTime() const { return world().deltaTime(); }
-double Component::time() const { return world().time(); }
+float Component::deltaTime() const {
+    return world().deltaTime();
+}
+double Component::time() const {
+    return world().time();
+}
 
 }  // namespace engine

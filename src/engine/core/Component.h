@@ -22,7 +22,7 @@ class World;
 struct ContactInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) : Component() {}
     Component& operator=(const Component&) { return *this; }
@@ -66,17 +66,18 @@ public:
     float deltaTime() const;
     double time() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* object_ = nullptr;
     SlotId slot_{};
-    uint64_t order_ = 0;        // creation order within the world
+    uint64_t order_ = 0;  // creation order within the world
     uint64_t createdFrame_ = 0;
     bool awake_ = false;
     bool started_ = false;
     bool removed_ = false;
-    uint8_t hooks_ = 0;         // which hooks the class overrides (ClassInfo::Hook bits)
+    bool objectActive_ = false;  // the owner's activeInHierarchy(), cached for the frame's walks
+    uint8_t hooks_ = 0;          // which hooks the class overrides (ClassInfo::Hook bits)
 };
 
 }  // namespace engine

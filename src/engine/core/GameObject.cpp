@@ -13,10 +13,28 @@ GameObject::~GameObject() {
     world_->slots().Release(slot_);
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ComputeActive() const {
     for (const GameObject* o = this; o; o = o->transform_.parent_ ? o->transform_.parent_->owner_ : nullptr)
         if (!o->activeSelf_ || o->removed_ || o->prototype_) return false;
     return true;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (transform_.watcher_) transform_.watcher_->StateChanged(*this, transform_.watchKey_);
+}
+
+void GameObject::RefreshActive(bool tree) {
+    const Transform* parent = transform_.parent_;
+    const bool was = activeCached_;
+    activeCached_ =
+        activeSelf_ && !removed_ && !prototype_ && (!parent || parent->owner_->activeInHierarchy());
+    for (Component* c : componentPtrs_) c->objectActive_ = activeCached_;
+    if (was != activeCached_ && transform_.watcher_)
+        transform_.watcher_->StateChanged(*this, transform_.watchKey_);
+    if (tree)
+        for (Transform* child : transform_.children_) child->owner_->RefreshActive(true);
 }
 
 void GameObject::SetActive(bool active) {
@@ -29,11 +47,14 @@ void GameObject::SetActive(bool active) {
 void GameObject::SetTag(std::string_view t) {
     NameId id = Names::Intern(t);
     if (id == tag_) return;
+    NameId old = tag_;
     tag_ = id;
-    if (inScene_) world_->IndexTag(*this);
+    if (inScene_ && !removed_) world_->RetagObject(*this, old);
 }
 
-void GameObject::ParentChanged(bool wasActive) { world_->ActivateChanged(*this, wasActive); }
+void GameObject::ParentChanged(bool wasActive) {
+    world_->ActivateChanged(*this, wasActive);
+}
 
 Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -43,6 +64,7 @@ Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     componentPtrs_.push_back(raw);
     if (inScene_) {
+        raw->objectActive_ = activeCached_;
         world_->RegisterComponent(*this, *raw);
         if (activeInHierarchy()) world_->AwakeComponent(*raw);
     }

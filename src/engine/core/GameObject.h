@@ -18,7 +18,7 @@ namespace engine {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -31,16 +31,17 @@ public:
     void SetTag(std::string_view t);
     bool CompareTag(std::string_view t) const { return Names::Text(tag_) == t; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& world() const { return *world_; }
     SlotId slot() const { return slot_; }
 
-    // Active itself, and all parents active, and not removed.
+    // Active itself, and all parents active, and not removed. For objects in the scene this is a
+    // cached flag, kept up to date by SetActive, SetParent and removal.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return inScene_ ? activeCached_ : ComputeActive(); }
     // Activating runs Awake of components not yet awake (inside this call); deactivating ends the
     // routines of every component that goes inactive.
     void SetActive(bool active);
@@ -48,6 +49,10 @@ public:
     bool removed() const { return removed_; }
     // Destroy was called and the removal applies at the end of this frame.
     bool removalPending() const { return removeQueued_ || removed_; }
+    // Removed, or its removal asked for after the world's removalMark() was `mark`.
+    bool removalRequestedSince(uint64_t mark) const {
+        return removed_ || (removeQueued_ && removeSerial_ > mark);
+    }
 
     // Components, in the order they were added.
     const std::vector<Component*>& components() const { return componentPtrs_; }
@@ -73,10 +78,15 @@ public:
     void SetActiveForLoad(bool active) { activeSelf_ = active; }
     static void AttachForLoad(GameObject& parent, std::unique_ptr<GameObject> child);
 
-private:
+  private:
     friend class World;
     friend class Transform;
+    friend class Component;
     void ParentChanged(bool wasActive);
+    bool ComputeActive() const;  // walks the parents
+    // Recomputes the cached flag of this object (from its parent's) and its components; with
+    // `tree`, of every object below it too.
+    void RefreshActive(bool tree);
     World* world_;
     std::string name_;
     NameId tag_{};
@@ -84,10 +94,14 @@ private:
     bool activeSelf_ = true;
     bool removed_ = false;
     bool removeQueued_ = false;
-    bool prototype_ = false;   // part of a template's prototype tree: never in the scene, never runs
-    bool inScene_ = false;     // registered with the world's live lists
+    bool removeOnCreation_ = false;  // Destroy came from its own Awake
+    uint64_t removeSerial_ = 0;      // the world's removal count when Destroy queued this object
+    bool prototype_ = false;         // part of a template's prototype tree: never in the scene, never runs
+    bool inScene_ = false;           // registered with the world's live lists
+    bool activeCached_ = false;      // activeInHierarchy() while in the scene
     SlotId slot_{};
-    uint64_t order_ = 0;       // creation order
+    uint64_t order_ = 0;         // creation order
+    uint64_t createdFrame_ = 0;  // the world's frame number when it entered the scene
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentPtrs_;

@@ -1,6 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <exception>
 #include <new>
 #include <vector>
@@ -11,23 +14,23 @@
 
 namespace engine {
 namespace {
-// Routine frames come from size classes of 64 bytes, reused through free lists: starting a
-// routine allocates only until the pool has grown to the largest number alive at once. Frame
-// thread only; part of the engine's one context.
+// Routine frames come from size classes of 64 bytes, reused through free lists. A class that runs
+// dry gets a slab of frames at once (as many as it has made, at least 8), so starting routines
+// allocates only a few times on the way to the most alive at once. Frame thread only; part of the
+// engine's one context.
 class FramePool {
 public:
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 64;  // up to 4 KiB; larger frames use the heap
+    static constexpr std::size_t kFirstSlab = 8;
     void* Take(std::size_t size) {
         std::size_t c = (size + kStep - 1) / kStep;
         if (c >= kClasses) return ::operator new(size);
         auto& list = free_[c];
-        if (!list.empty()) {
-            void* p = list.back();
-            list.pop_back();
-            return p;
-        }
-        return ::operator new(c * kStep);
+        if (list.empty()) Grow(c);
+        void* p = list.back();
+        list.pop_back();
+        return p;
     }
     void Give(void* p, std::size_t size) {
         std::size_t c = (size + kStep - 1) / kStep;
@@ -35,15 +38,22 @@ public:
             ::operator delete(p);
             return;
         }
-        free_[c].push_back(p);
-    }
-    ~FramePool() {
-        for (auto& list : free_)
-            for (void* p : list) ::operator delete(p);
+        free_[c].push_back(p);  // never grows: reserved for every frame of the class
     }
 
 private:
+    void Grow(std::size_t c) {
+        const std::size_t count = std::max(kFirstSlab, made_[c]);
+        made_[c] += count;
+        slabs_.push_back(std::make_unique<std::byte[]>(count * c * kStep));
+        std::byte* slab = slabs_.back().get();
+        free_[c].reserve(made_[c]);
+        for (std::size_t k = count; k-- > 0;) free_[c].push_back(slab + k * c * kStep);
+    }
+
     std::vector<void*> free_[kClasses];
+    std::size_t made_[kClasses] = {};
+    std::vector<std::unique_ptr<std::byte[]>> slabs_;
 };
 FramePool& Pool() {
     static FramePool pool;

@@ -1,5 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -12,10 +14,16 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAllEverywhere(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAllEverywhere();
+}
 
-uint64_t RoutineScheduler::frame() const { return world_.frame(); }
-double RoutineScheduler::time() const { return world_.time(); }
+uint64_t RoutineScheduler::frame() const {
+    return world_.frame();
+}
+double RoutineScheduler::time() const {
+    return world_.time();
+}
 
 RoutineScheduler::Entry* RoutineScheduler::Get(RoutineHandle h) {
     if (h.index == 0 || h.index >= entries_.size()) return nullptr;
@@ -26,7 +34,44 @@ const RoutineScheduler::Entry* RoutineScheduler::Get(RoutineHandle h) const {
     return const_cast<RoutineScheduler*>(this)->Get(h);
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle h) const { return Get(h) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    return Get(h) != nullptr;
+}
+
+RoutineScheduler::OwnerList* RoutineScheduler::ListOf(SlotId owner) {
+    if (owner.index >= byOwner_.size()) return nullptr;
+    OwnerList& l = byOwner_[owner.index];
+    return l.generation == owner.generation && l.first != 0 ? &l : nullptr;
+}
+
+void RoutineScheduler::Link(uint32_t index) {
+    Entry& e = entries_[index];
+    if (e.owner.index >= byOwner_.size())
+        byOwner_.resize(std::max<size_t>(e.owner.index + 1, byOwner_.size() * 2));
+    OwnerList& l = byOwner_[e.owner.index];
+    if (l.generation != e.owner.generation || l.first == 0) l = {e.owner.generation, 0, 0};
+    e.prevOfOwner = l.last;
+    e.nextOfOwner = 0;
+    if (l.last)
+        entries_[l.last].nextOfOwner = index;
+    else
+        l.first = index;
+    l.last = index;
+}
+
+void RoutineScheduler::Unlink(uint32_t index) {
+    Entry& e = entries_[index];
+    OwnerList* l = ListOf(e.owner);
+    if (e.prevOfOwner)
+        entries_[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
+    else if (l && l->first == index)
+        l->first = e.nextOfOwner;
+    if (e.nextOfOwner)
+        entries_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
+    else if (l && l->last == index)
+        l->last = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = 0;
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
     Routine::Handle h = routine.Release();
@@ -52,6 +97,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     e.running = false;
     e.stopRequested = false;
     e.inUse = true;
+    Link(index);
     RoutineHandle self{index, e.generation};
     h.promise().self = self;
     h.promise().scheduler = this;
@@ -118,6 +164,7 @@ void RoutineScheduler::Finish(uint32_t index) {
 void RoutineScheduler::Destroy(uint32_t index) {
     Entry& e = entries_[index];
     if (!e.inUse) return;
+    Unlink(index);
     Routine::Handle h = e.handle;
     e.handle = {};
     e.inUse = false;
@@ -143,26 +190,31 @@ void RoutineScheduler::ResumeDue(uint64_t frame, double time) {
         auto& p = e.handle.promise();
         bool due = false;
         switch (p.wait) {
-            case Routine::promise_type::Wait::Seconds: due = frame > p.waitFrame && time + kTimeEpsilon >= p.due; break;
-            case Routine::promise_type::Wait::Frame: due = frame > p.waitFrame; break;
-            default: break;
+            case Routine::promise_type::Wait::Seconds:
+                due = frame > p.waitFrame && time + kTimeEpsilon >= p.due;
+                break;
+            case Routine::promise_type::Wait::Frame:
+                due = frame > p.waitFrame;
+                break;
+            default:
+                break;
         }
         if (due) Resume(idx);
     }
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    SlotId id = owner.slot();
+    const OwnerList* l = ListOf(owner.slot());
+    if (!l) return;
     byOwnerScratch_.clear();
-    for (uint32_t idx : order_) {
-        Entry& e = entries_[idx];
-        if (e.inUse && e.owner == id) byOwnerScratch_.push_back(idx);
-    }
+    for (uint32_t idx = l->first; idx; idx = entries_[idx].nextOfOwner) byOwnerScratch_.push_back(idx);
     for (uint32_t idx : byOwnerScratch_) {
         Entry& e = entries_[idx];
         if (!e.inUse) continue;
-        if (e.running) e.stopRequested = true;  // runs on to its next wait, ends there
-        else Destroy(idx);
+        if (e.running)
+            e.stopRequested = true;  // runs on to its next wait, ends there
+        else
+            Destroy(idx);
     }
 }
 
@@ -170,8 +222,10 @@ void RoutineScheduler::StopAllEverywhere() {
     for (uint32_t idx = 1; idx < entries_.size(); ++idx) {
         Entry& e = entries_[idx];
         if (!e.inUse) continue;
-        if (e.running) e.stopRequested = true;
-        else Destroy(idx);
+        if (e.running)
+            e.stopRequested = true;
+        else
+            Destroy(idx);
     }
 }
 

@@ -15,7 +15,7 @@ class Component;
 class World;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(World& world) : world_(world) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -36,17 +36,27 @@ public:
     double time() const;
     void AwaitRoutine(Routine::promise_type& waiter, RoutineHandle awaited);
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle{};
         SlotId owner{};
         NameId name{};
         uint32_t generation = 1;
-        RoutineHandle waiter{};   // routine waiting for this one to end
-        bool running = false;     // executing now (possibly nested)
+        RoutineHandle waiter{};  // routine waiting for this one to end
+        bool running = false;    // executing now (possibly nested)
         bool stopRequested = false;
         bool inUse = false;
+        // The owner's routines in start order, linked through the table (0: none).
+        uint32_t prevOfOwner = 0, nextOfOwner = 0;
     };
+    // Per owner slot index: the owner's first and last routine, for the owner of that generation.
+    struct OwnerList {
+        uint32_t generation = 0;
+        uint32_t first = 0, last = 0;
+    };
+    OwnerList* ListOf(SlotId owner);
+    void Link(uint32_t index);
+    void Unlink(uint32_t index);
     void Resume(uint32_t index);
     void Finish(uint32_t index);
     void Destroy(uint32_t index);
@@ -56,8 +66,9 @@ private:
     World& world_;
     std::vector<Entry> entries_{1};  // index 0 unused
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;     // live routine indexes, start order
+    std::vector<uint32_t> order_;  // live routine indexes, start order
     std::vector<uint32_t> snapshot_;
+    std::vector<OwnerList> byOwner_;  // indexed by the owner's slot index
     std::vector<uint32_t> byOwnerScratch_;
     size_t live_ = 0;
 };

@@ -7,25 +7,61 @@
 namespace engine {
 
 Vec2 Transform::lossyScale() const {
-    Vec2 s{localScale.x, localScale.y};
+    Vec2 s{localScale_.x, localScale_.y};
     for (const Transform* p = parent_; p; p = p->parent_) {
-        s.x *= p->localScale.x;
-        s.y *= p->localScale.y;
+        s.x *= p->localScale_.x;
+        s.y *= p->localScale_.y;
     }
     return s;
 }
 
 float Transform::rotationZ() const {
-    float z = localEulerAngles.z;
-    for (const Transform* p = parent_; p; p = p->parent_) z += p->localEulerAngles.z;
+    float z = localEulerAngles_.z;
+    for (const Transform* p = parent_; p; p = p->parent_) z += p->localEulerAngles_.z;
     return z;
 }
 
-Vec3 Transform::eulerAngles() const { return {localEulerAngles.x, localEulerAngles.y, rotationZ()}; }
+Vec3 Transform::eulerAngles() const {
+    return {localEulerAngles_.x, localEulerAngles_.y, rotationZ()};
+}
 
 void Transform::SetEulerAngles(Vec3 world) {
     float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
-    localEulerAngles = {world.x, world.y, world.z - parentZ};
+    localEulerAngles_ = {world.x, world.y, world.z - parentZ};
+    PoseChanged();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    PoseChanged();
+}
+
+void Transform::SetLocalEulerAngles(Vec3 e) {
+    localEulerAngles_ = e;
+    PoseChanged();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    PoseChanged();
+}
+
+void Transform::NotifyPose() {
+    if (watcher_) watcher_->PoseChanged(*this, watchKey_);
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->NotifyPose();
+}
+
+void Transform::AddWatchedBelow(int32_t delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ = static_cast<uint32_t>(static_cast<int32_t>(t->watchedBelow_) + delta);
+}
+
+void Transform::Watch(ObjectWatcher* watcher, uint64_t key) {
+    const bool was = watcher_ != nullptr;
+    watcher_ = watcher;
+    watchKey_ = key;
+    if (was != (watcher != nullptr)) AddWatchedBelow(watcher ? 1 : -1);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -36,19 +72,21 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
-    return parent_->TransformPoint(localPosition);
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        localPosition_ = world;
+        PoseChanged();
         return;
     }
     Vec3 origin = parent_->position();
     Vec2 s = parent_->lossyScale();
     Vec2 d = Rotate({world.x - origin.x, world.y - origin.y}, -parent_->rotationZ());
-    localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, world.z - origin.z};
+    localPosition_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, world.z - origin.z};
+    PoseChanged();
 }
 
 void Transform::TranslateLocal(Vec3 delta) {
@@ -57,8 +95,12 @@ void Transform::TranslateLocal(Vec3 delta) {
     SetPosition({p.x + d.x, p.y + d.y, p.z + delta.z});
 }
 
-Vec2 Transform::right() const { return Rotate({1, 0}, rotationZ()); }
-Vec2 Transform::up() const { return Rotate({0, 1}, rotationZ()); }
+Vec2 Transform::right() const {
+    return Rotate({1, 0}, rotationZ());
+}
+Vec2 Transform::up() const {
+    return Rotate({0, 1}, rotationZ());
+}
 
 bool Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return true;
@@ -71,16 +113,21 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        if (watchedBelow_) parent_->AddWatchedBelow(-static_cast<int32_t>(watchedBelow_));
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_) parent_->AddWatchedBelow(static_cast<int32_t>(watchedBelow_));
+    }
     if (keepWorld) {
         SetPosition(worldPos);
-        localEulerAngles.z = worldZ - (parent_ ? parent_->rotationZ() : 0.0f);
+        localEulerAngles_.z = worldZ - (parent_ ? parent_->rotationZ() : 0.0f);
         Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-        localScale.x = ps.x != 0 ? worldScale.x / ps.x : localScale.x;
-        localScale.y = ps.y != 0 ? worldScale.y / ps.y : localScale.y;
+        localScale_.x = ps.x != 0 ? worldScale.x / ps.x : localScale_.x;
+        localScale_.y = ps.y != 0 ? worldScale.y / ps.y : localScale_.y;
     }
+    PoseChanged();
     owner_->ParentChanged(wasActive);
     return true;
 }

@@ -10,16 +10,34 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when a watched object's world pose changes (its own transform or a parent's changed), and
+// when its active-in-hierarchy state or its layer changes. `key` is what the watcher gave Watch.
+// The contact system watches the objects that carry colliders, so poses are pushed to it as they
+// change rather than read back from every object in every frame.
+class ObjectWatcher {
+  public:
+    virtual void PoseChanged(Transform& t, uint64_t key) = 0;
+    virtual void StateChanged(GameObject& o, uint64_t key) = 0;
+
+  protected:
+    ~ObjectWatcher() = default;
+};
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return *owner_; }
 
-    Vec3 localPosition{};
-    Vec3 localEulerAngles{};  // degrees
-    Vec3 localScale{1, 1, 1};
+    // Relative to the parent. Euler angles in degrees.
+    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localEulerAngles() const { return localEulerAngles_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalEulerAngles(Vec3 e);
+    void SetLocalScale(Vec3 s);
 
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
@@ -31,11 +49,11 @@ public:
     // World-space values, composed from the parents on every call.
     Vec3 position() const;
     void SetPosition(Vec3 world);
-    float rotationZ() const;            // world turn about z, degrees
-    Vec3 eulerAngles() const;           // world Euler angles (x, y as local; z composed)
-    void SetEulerAngles(Vec3 world);    // sets the world z turn; x, y stored as given
+    float rotationZ() const;          // world turn about z, degrees
+    Vec3 eulerAngles() const;         // world Euler angles (x, y as local; z composed)
+    void SetEulerAngles(Vec3 world);  // sets the world z turn; x, y stored as given
     void SetRotationZ(float worldDegrees) { SetEulerAngles({0, 0, worldDegrees}); }
-    Vec2 lossyScale() const;            // world x/y scale
+    Vec2 lossyScale() const;  // world x/y scale
 
     // Moves by `delta` along this object's own axes (turned and scaled like the object).
     void TranslateLocal(Vec3 delta);
@@ -51,12 +69,29 @@ public:
     // Path from the root, names joined by '/'.
     void AppendPath(std::string& out) const;
 
-private:
+    // One watcher per object (null ends the watch); see ObjectWatcher.
+    void Watch(ObjectWatcher* watcher, uint64_t key);
+    ObjectWatcher* watcher() const { return watcher_; }
+    uint64_t watchKey() const { return watchKey_; }
+
+  private:
     friend class GameObject;
     friend class World;
+    // Tells the watchers in this subtree that their world pose changed.
+    void PoseChanged() {
+        if (watchedBelow_) NotifyPose();
+    }
+    void NotifyPose();
+    void AddWatchedBelow(int32_t delta);  // on this transform and its parents
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Vec3 localEulerAngles_{};
+    Vec3 localScale_{1, 1, 1};
+    ObjectWatcher* watcher_ = nullptr;
+    uint64_t watchKey_ = 0;
+    uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
 };
 
 }  // namespace engine

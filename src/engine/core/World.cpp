@@ -13,7 +13,7 @@ World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 
 class PairRemap : public RemapTable {
-public:
+  public:
     explicit PairRemap(const std::vector<std::pair<SlotId, SlotId>>& pairs) : pairs_(pairs) {}
     SlotId Map(SlotId id) const override {
         for (const auto& p : pairs_)
@@ -21,7 +21,7 @@ public:
         return id;
     }
 
-private:
+  private:
     const std::vector<std::pair<SlotId, SlotId>>& pairs_;
 };
 
@@ -43,14 +43,18 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 SlotTable& World::slots() {
     static SlotTable table;  // part of the engine's one context
     return table;
 }
 
-void World::RegisterClass(const ClassInfo& info) { classes_[std::string(info.name())] = &info; }
+void World::RegisterClass(const ClassInfo& info) {
+    classes_[std::string(info.name())] = &info;
+}
 
 const ClassInfo* World::FindClass(std::string_view name) const {
     auto it = classes_.find(std::string(name));
@@ -62,7 +66,9 @@ int32_t World::ResolveAsset(std::string_view kind, std::string_view name) const 
     return it == assets_.end() ? -1 : it->second(name);
 }
 
-void World::RemoveSystem(WorldSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::RemoveSystem(WorldSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -85,14 +91,12 @@ void World::IndexTag(GameObject& o) {
     uint32_t t = o.tag_.value;
     if (t == 0) return;
     if (tagLists_.size() <= t) tagLists_.resize(t + 1);
-    auto& list = tagLists_[t];
-    if (list.empty() || list.back()->order_ < o.order_) {
-        list.push_back(&o);
-        return;
-    }
-    auto it = std::lower_bound(list.begin(), list.end(), &o,
-                               [](const GameObject* a, const GameObject* b) { return a->order_ < b->order_; });
-    if (it == list.end() || *it != &o) list.insert(it, &o);
+    tagLists_[t].Add(&o, o.order_);
+}
+
+void World::RetagObject(GameObject& o, NameId oldTag) {
+    if (oldTag.value != 0 && oldTag.value < tagLists_.size()) tagLists_[oldTag.value].Erase(o.order_);
+    IndexTag(o);
 }
 
 void World::RegisterObject(GameObject& o) {
@@ -100,7 +104,9 @@ void World::RegisterObject(GameObject& o) {
     o.removed_ = false;
     o.removeQueued_ = false;
     o.order_ = nextOrder_++;
-    live_.push_back(&o);
+    o.createdFrame_ = frame_;
+    o.RefreshActive(false);
+    live_.Add(&o, o.order_);
     IndexTag(o);
     for (Component* c : o.componentPtrs_) RegisterComponent(o, *c);
 }
@@ -109,9 +115,10 @@ void World::RegisterComponent(GameObject&, Component& c) {
     c.order_ = nextOrder_++;
     c.createdFrame_ = frame_;
     c.removed_ = false;
-    components_.push_back(&c);
-    if (c.hooks_ & ClassInfo::kUpdate) updaters_.push_back(&c);
-    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.push_back(&c);
+    components_.Add(&c, c.order_);
+    pendingStart_.Add(&c, c.order_);
+    if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, c.order_);
+    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, c.order_);
 }
 
 void World::RegisterTree(GameObject& root) {
@@ -126,7 +133,10 @@ void World::RegisterTree(GameObject& root) {
 void World::AwakeComponent(Component& c) {
     if (c.awake_ || c.removed_) return;
     c.awake_ = true;
+    GameObject* outer = awakening_;
+    awakening_ = c.object_;
     c.Awake();
+    awakening_ = outer;
 }
 
 void World::AwakeTree(GameObject& root) {
@@ -145,7 +155,8 @@ void World::AwakeTree(GameObject& root) {
 
 void World::ActivateChanged(GameObject& o, bool wasActive) {
     if (!o.inScene_) return;
-    bool now = o.activeInHierarchy();
+    o.RefreshActive(true);
+    bool now = o.activeCached_;
     if (now == wasActive) return;
     if (now) {
         AwakeTree(o);
@@ -206,18 +217,25 @@ const std::string& World::PrototypePath(TemplateRef t) const {
     return prototypes_[static_cast<size_t>(t.index())].path;
 }
 
-std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPrototype, GameObject* copyRoot) {
+// The object's own data (not its identity, place in a tree or components), as a copy starts.
+void World::CopyObjectFields(const GameObject& proto, GameObject& to) {
+    to.name_ = proto.name_;
+    to.tag_ = proto.tag_;
+    to.layer_ = proto.layer_;
+    to.activeSelf_ = proto.activeSelf_;
+    to.transform_.localPosition_ = proto.transform_.localPosition_;
+    to.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
+    to.transform_.localScale_ = proto.transform_.localScale_;
+}
+
+std::unique_ptr<GameObject> World::CloneNode(const GameObject& proto, bool asPrototype,
+                                             GameObject* copyRoot) {
     auto o = std::make_unique<GameObject>(*this, proto.name_);
     GameObject* raw = o.get();
     if (!copyRoot) copyRoot = raw;
     raw->prototype_ = asPrototype;
     raw->copyRoot_ = asPrototype ? nullptr : copyRoot;
-    raw->tag_ = proto.tag_;
-    raw->layer_ = proto.layer_;
-    raw->activeSelf_ = proto.activeSelf_;
-    raw->transform_.localPosition = proto.transform_.localPosition;
-    raw->transform_.localEulerAngles = proto.transform_.localEulerAngles;
-    raw->transform_.localScale = proto.transform_.localScale;
+    CopyObjectFields(proto, *raw);
     for (const Component* pc : proto.componentPtrs_) {
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
@@ -242,7 +260,8 @@ void World::CollectPairs(const GameObject& proto, const GameObject& copy) {
         remapPairs_.push_back({proto.componentPtrs_[i]->slot_, copy.componentPtrs_[i]->slot_});
     const auto& pc = proto.transform_.children();
     const auto& cc = copy.transform_.children();
-    for (size_t i = 0; i < pc.size() && i < cc.size(); ++i) CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
+    for (size_t i = 0; i < pc.size() && i < cc.size(); ++i)
+        CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
 }
 
 void World::RemapTree(GameObject& copy) {
@@ -263,13 +282,7 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& prototypeRoot, bo
 void World::CopyTree(const GameObject& proto, GameObject& copy) {
     // A pooled copy gets fresh identities and the prototype's current data.
     copy.slot_ = slots().Acquire(&copy);
-    copy.name_ = proto.name_;
-    copy.tag_ = proto.tag_;
-    copy.layer_ = proto.layer_;
-    copy.activeSelf_ = proto.activeSelf_;
-    copy.transform_.localPosition = proto.transform_.localPosition;
-    copy.transform_.localEulerAngles = proto.transform_.localEulerAngles;
-    copy.transform_.localScale = proto.transform_.localScale;
+    CopyObjectFields(proto, copy);
     for (size_t i = 0; i < proto.componentPtrs_.size(); ++i) {
         Component* c = copy.componentPtrs_[i];
         const Component* pc = proto.componentPtrs_[i];
@@ -282,32 +295,46 @@ void World::CopyTree(const GameObject& proto, GameObject& copy) {
     for (size_t i = 0; i < pc.size(); ++i) CopyTree(pc[i]->gameObject(), cc[i]->gameObject());
 }
 
+// Adds `count` copies to a template's pool, in the state a removed copy is left in (no handles).
+void World::FillPool(PrototypeEntry& entry, int32_t index, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        auto fresh = CloneNode(*entry.root, false, nullptr);
+        fresh->templateIndex_ = index;
+        GameObject* raw = fresh.get();
+        ForEachNode(*raw, [](GameObject& n) {
+            for (Component* c : n.componentPtrs_) slots().Release(c->slot_);
+            slots().Release(n.slot_);
+        });
+        Own(std::move(fresh));
+        entry.pool.push_back(raw);
+        ++entry.made;
+    }
+}
+
 GameObject* World::Instantiate(TemplateRef t) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
-    return Instantiate(t, proto->transform_.localPosition, proto->transform_.localEulerAngles);
+    return Instantiate(t, proto->transform_.localPosition_, proto->transform_.localEulerAngles_);
 }
 
 GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
     PrototypeEntry& entry = prototypes_[static_cast<size_t>(t.index())];
-    GameObject* root;
-    if (!entry.pool.empty()) {
-        root = entry.pool.back();
-        entry.pool.pop_back();
-        CopyTree(*proto, *root);
-    } else {
-        auto fresh = CloneNode(*proto, false, nullptr);
-        root = fresh.get();
-        root->templateIndex_ = t.index();
-        Own(std::move(fresh));
+    if (entry.pool.empty()) {
+        // The copies out reached a new high: make more ahead (doubling up to 8, then a quarter as
+        // many again), so a battle that wobbles about its size stops allocating once it has reached it.
+        const size_t made = entry.made;
+        FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
     }
+    GameObject* root = entry.pool.back();
+    entry.pool.pop_back();
+    CopyTree(*proto, *root);
     remapPairs_.clear();
     CollectPairs(*proto, *root);
     RemapTree(*root);
-    root->transform_.localPosition = position;
-    root->transform_.localEulerAngles = eulerAngles;
+    root->transform_.localPosition_ = position;
+    root->transform_.localEulerAngles_ = eulerAngles;
     RegisterTree(*root);
     if (trace_) trace_->Record({TraceKind::Spawn, root->name_, entry.path, {}});
     AwakeTree(*root);
@@ -323,7 +350,9 @@ GameObject* World::FindWithTag(NameId tag) const {
     return nullptr;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const { return FindWithTag(Names::Find(tag)); }
+GameObject* World::FindWithTag(std::string_view tag) const {
+    return FindWithTag(Names::Find(tag));
+}
 
 GameObject* World::FindByPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -345,14 +374,24 @@ void World::SendMessage(GameObject* target, NameId name, const Arg& arg) {
     if (trace_) {
         char buf[64] = "";
         switch (arg.kind) {
-            case Arg::Kind::Int: std::snprintf(buf, sizeof buf, "%d", arg.i); break;
-            case Arg::Kind::Float: std::snprintf(buf, sizeof buf, "%s", std::string(NumberText(arg.f).view()).c_str()); break;
-            case Arg::Kind::Bool: std::snprintf(buf, sizeof buf, "%s", arg.b ? "true" : "false"); break;
-            case Arg::Kind::Vec3: std::snprintf(buf, sizeof buf, "[%g,%g,%g]", arg.vec.x, arg.vec.y, arg.vec.z); break;
-            case Arg::Kind::Rect:
-                std::snprintf(buf, sizeof buf, "{%g,%g,%g,%g}", arg.rect.x, arg.rect.y, arg.rect.width, arg.rect.height);
+            case Arg::Kind::Int:
+                std::snprintf(buf, sizeof buf, "%d", arg.i);
                 break;
-            default: break;
+            case Arg::Kind::Float:
+                std::snprintf(buf, sizeof buf, "%s", std::string(NumberText(arg.f).view()).c_str());
+                break;
+            case Arg::Kind::Bool:
+                std::snprintf(buf, sizeof buf, "%s", arg.b ? "true" : "false");
+                break;
+            case Arg::Kind::Vec3:
+                std::snprintf(buf, sizeof buf, "[%g,%g,%g]", arg.vec.x, arg.vec.y, arg.vec.z);
+                break;
+            case Arg::Kind::Rect:
+                std::snprintf(buf, sizeof buf, "{%g,%g,%g,%g}", arg.rect.x, arg.rect.y, arg.rect.width,
+                              arg.rect.height);
+                break;
+            default:
+                break;
         }
         trace_->Record({TraceKind::Message, target->name_, Names::Text(name), buf});
     }
@@ -380,7 +419,8 @@ void World::Invoke(Component& c, std::string_view opName, float delay, float rat
     const ClassInfo& cls = c.Class();
     const OpInfo* op = cls.FindOp(opName);
     if (!op) {
-        Log::Warning("Invoke: " + std::string(cls.name()) + " has no operation \"" + std::string(opName) + "\"");
+        Log::Warning("Invoke: " + std::string(cls.name()) + " has no operation \"" + std::string(opName) +
+                     "\"");
         return;
     }
     Scheduled s;
@@ -441,8 +481,9 @@ void World::RunScheduled() {
         const OpInfo& op = c->Class().ops()[static_cast<size_t>(scheduled_[i].op)];
         op.call(c, Arg(), op);
     }
-    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
-                     scheduled_.end());
+    scheduled_.erase(
+        std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
+        scheduled_.end());
 }
 
 // ---------------------------------------------------------------- removal
@@ -455,21 +496,28 @@ void World::Destroy(GameObject* o, float delay) {
     }
     if (!o->removeQueued_) {
         o->removeQueued_ = true;
+        o->removeOnCreation_ = o == awakening_;
+        o->removeSerial_ = ++removalSerial_;
         removalQueue_.push_back(o);
     }
 }
 
 void World::MarkRemoved(GameObject& o) {
     o.removed_ = true;
+    o.RefreshActive(false);
+    if (o.inScene_) {
+        removedObjects_.push_back(o.order_);
+        if (o.tag_.value != 0) removedTags_.push_back({o.tag_.value, o.order_});
+    }
     for (Component* c : o.componentPtrs_) {
         if (c->removed_) continue;
         routines_.StopAll(*c);
         if (c->awake_) c->OnDestroy();
         c->removed_ = true;
+        if (o.inScene_) removedComponents_.push_back(c->order_);
         slots().Release(c->slot_);
     }
     slots().Release(o.slot_);
-    listsDirty_ = true;
 }
 
 bool World::TreeIntact(const GameObject& copy, const GameObject& proto) const {
@@ -511,6 +559,7 @@ void World::RemoveTree(GameObject& root) {
         return;
     }
     // Not poolable: free the nodes (children first).
+    if (proto) --prototypes_[static_cast<size_t>(root.templateIndex_)].made;
     scratchNodes_.clear();
     ForEachNode(root, [&](GameObject& n) { scratchNodes_.push_back(&n); });
     for (GameObject* n : scratchNodes_) n->transform_.children_.clear(), n->transform_.parent_ = nullptr;
@@ -534,8 +583,20 @@ void World::ApplyRemovals() {
         }
         timedRemovals_.resize(w);
     }
+    // Removals held back from the last frame (see below) are due now.
+    for (SlotId id : deferredRemovals_)
+        if (auto* o = static_cast<GameObject*>(slots().Resolve(id)); o && o->removeQueued_)
+            removalQueue_.push_back(o);
+    deferredRemovals_.clear();
     for (size_t i = 0; i < removalQueue_.size(); ++i) {
         GameObject* o = removalQueue_[i];
+        // An object that asked for its own removal on creation, in the frame that created it,
+        // leaves at the end of its first frame, which then counts for it in full (start,
+        // contacts, updates): a zero lifetime is one frame, not none.
+        if (!o->removed_ && o->removeOnCreation_ && o->createdFrame_ == frame_ && inFrame_) {
+            deferredRemovals_.push_back(o->slot_);
+            continue;
+        }
         o->removeQueued_ = false;
         RemoveTree(*o);
     }
@@ -547,19 +608,29 @@ void World::ApplyRemovals() {
 }
 
 void World::CompactLists() {
-    if (!listsDirty_) return;
-    listsDirty_ = false;
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](GameObject* o) { return o->removed_; }), live_.end());
-    const auto removed = [](Component* c) { return c->removed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), removed), components_.end());
-    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), removed), updaters_.end());
-    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), removed),
-                        lateUpdaters_.end());
-    for (size_t t = 0; t < tagLists_.size(); ++t) {
-        auto& list = tagLists_[t];
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [t](GameObject* o) { return o->removed_ || o->tag_.value != t; }),
-                   list.end());
+    if (!removedObjects_.empty()) {
+        std::sort(removedObjects_.begin(), removedObjects_.end());
+        live_.EraseOrders(removedObjects_);
+        removedObjects_.clear();
+    }
+    if (!removedComponents_.empty()) {
+        std::sort(removedComponents_.begin(), removedComponents_.end());
+        components_.EraseOrders(removedComponents_);
+        updaters_.EraseOrders(removedComponents_);
+        lateUpdaters_.EraseOrders(removedComponents_);
+        pendingStart_.EraseOrders(removedComponents_);
+        removedComponents_.clear();
+    }
+    if (!removedTags_.empty()) {
+        std::sort(removedTags_.begin(), removedTags_.end());
+        for (size_t i = 0; i < removedTags_.size();) {
+            const uint32_t tag = removedTags_[i].first;
+            orderScratch_.clear();
+            for (; i < removedTags_.size() && removedTags_[i].first == tag; ++i)
+                orderScratch_.push_back(removedTags_[i].second);
+            if (tag < tagLists_.size()) tagLists_[tag].EraseOrders(orderScratch_);
+        }
+        removedTags_.clear();
     }
 }
 
@@ -591,23 +662,32 @@ void World::ClearScene() {
             });
         }
     routines_.StopAllEverywhere();
-    live_.clear();
-    components_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
+    live_.Clear();
+    components_.Clear();
+    updaters_.Clear();
+    lateUpdaters_.Clear();
+    pendingStart_.Clear();
     tagLists_.clear();
+    removedObjects_.clear();
+    removedComponents_.clear();
+    removedTags_.clear();
     removalQueue_.clear();
+    deferredRemovals_.clear();
     timedRemovals_.clear();
     scheduled_.clear();
     pendingFree_.clear();
-    for (auto& e : prototypes_) e.pool.clear();
+    for (auto& e : prototypes_) {
+        size_t& mark = poolMarks_[e.path];
+        mark = std::max(mark, e.made);
+        e.pool.clear();
+        e.made = 0;
+    }
     // Break parent links before freeing so no destructor walks a freed parent.
     for (auto& o : owned_) {
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
     }
     owned_.clear();
-    listsDirty_ = false;
 }
 
 void World::DoLoadScene(const std::string& name) {
@@ -618,6 +698,13 @@ void World::DoLoadScene(const std::string& name) {
     sceneName_ = name;
     for (WorldSystem* s : systems_) s->SceneLoading(*this, name);
     if (sceneLoader_) sceneLoader_(*this, name);
+    // Pools start at the most copies of each template that an earlier run of a scene had out.
+    for (size_t i = 0; i < prototypes_.size(); ++i) {
+        PrototypeEntry& e = prototypes_[i];
+        auto mark = poolMarks_.find(e.path);
+        if (mark != poolMarks_.end() && mark->second > e.made)
+            FillPool(e, static_cast<int32_t>(i), mark->second - e.made);
+    }
     for (WorldSystem* s : systems_) s->SceneLoaded(*this);
 }
 
@@ -634,25 +721,29 @@ void World::RunFrame() {
     pendingInput_.pointer.released = false;
     for (WorldSystem* s : systems_) s->Input(*this);
 
-    // 3. start
-    snapshot_.assign(components_.begin(), components_.end());
-    for (Component* c : snapshot_) {
-        if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->object_->activeInHierarchy()) continue;
+    // 3. start. The lists below only grow during the frame (removals apply at its end), so walking
+    // each up to its length at the start of the step is walking a snapshot.
+    for (size_t i = 0, n = pendingStart_.size(); i < n; ++i) {
+        Component* c = pendingStart_[i];
+        if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->objectActive_) continue;
         c->started_ = true;
         c->Start();
     }
+    pendingStart_.EraseIf([](const Component* c) { return c->started_; });
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update
-    snapshot_.assign(updaters_.begin(), updaters_.end());
-    for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->Update();
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && !c->removed_ && c->objectActive_) c->Update();
+    }
     // 6. routines
     routines_.ResumeDue(frame_, time_);
     // 7. late update
-    snapshot_.assign(lateUpdaters_.begin(), lateUpdaters_.end());
-    for (Component* c : snapshot_)
-        if (c->started_ && !c->removed_ && c->object_->activeInHierarchy()) c->LateUpdate();
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && !c->removed_ && c->objectActive_) c->LateUpdate();
+    }
     // 8. scheduled calls
     RunScheduled();
     // 9. end of frame

@@ -15,7 +15,8 @@
 //   8 scheduled   scheduled calls that are due (zero-delay calls scheduled earlier this frame too)
 //   9 end         removals; then a requested scene load
 // Drawing (step 10) is the platform's, after RunFrame. Objects created during a frame are updated
-// from the next frame on; every step walks a snapshot, never the list it may change.
+// from the next frame on. During a frame the lists the steps walk only grow (removals apply at its
+// end), so each step walks its list up to the length it had when the step began: a snapshot.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/OrderedList.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Trace.h"
@@ -40,21 +42,21 @@ class Store;
 
 // A module's part in the frame (contacts, drawing, audio...). Called by the world at fixed points.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void Input(World&) {}                  // after frame step 2 (the frame's input is visible)
-    virtual void Contacts(World&) {}               // frame step 4
-    virtual void EndOfFrame(World&) {}             // after removals, before a scene load
-    virtual void SceneUnloading(World&) {}         // before the scene's objects go
+    virtual void Input(World&) {}           // after frame step 2 (the frame's input is visible)
+    virtual void Contacts(World&) {}        // frame step 4
+    virtual void EndOfFrame(World&) {}      // after removals, before a scene load
+    virtual void SceneUnloading(World&) {}  // before the scene's objects go
     virtual void SceneLoading(World&, const std::string&) {}  // cleared, before the new scene's objects
-    virtual void SceneLoaded(World&) {}            // after a scene's objects were created
+    virtual void SceneLoaded(World&) {}                       // after a scene's objects were created
 };
 
 // Reads a scene file into the world (installed by the data module).
 using SceneLoaderFn = std::function<void(World&, const std::string& sceneName)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -83,15 +85,19 @@ public:
     // Returns null if the template is not valid in this scene.
     GameObject* Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles);
     GameObject* Instantiate(TemplateRef t);  // at the template's own position and rotation
-    // Removes at the end of the frame whose game time reaches now + delay (0: this frame).
+    // Removes at the end of the frame whose game time reaches now + delay (0: this frame). An
+    // object removing itself from its own Awake (a zero lifetime) lives through its first frame.
     void Destroy(GameObject* object, float delay = 0);
+    // Counts removals asked for (Destroy with no delay, or a delay that ran out): a mark taken
+    // before some step tells which objects that step asked to remove (removalRequestedSince).
+    uint64_t removalMark() const { return removalSerial_; }
     // First active object with the tag, in creation order; null if none.
     GameObject* FindWithTag(std::string_view tag) const;
     GameObject* FindWithTag(NameId tag) const;
     // Active or not: "Canvas/ScoreText" from the scene's roots.
     GameObject* FindByPath(std::string_view path) const;
     size_t objectCount() const { return live_.size(); }
-    const std::vector<GameObject*>& objects() const { return live_; }  // creation order (live)
+    const std::vector<GameObject*>& objects() const { return live_.items(); }  // creation order (live)
     template <class Fn>
     void ForEachComponent(Fn&& fn) const {
         for (Component* c : components_)
@@ -156,7 +162,10 @@ public:
     const std::vector<std::string>& layerNames() const { return layerNames_; }
 
     // Screen size in output pixels (for screen-to-world conversion), set by the platform.
-    void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 
@@ -170,7 +179,9 @@ public:
 
     // Services that modules install (audio output, ad services...): one pointer per type, not owned.
     template <class T>
-    void SetService(T* s) { services_[&ServiceKey<T>::id] = s; }
+    void SetService(T* s) {
+        services_[&ServiceKey<T>::id] = s;
+    }
     template <class T>
     T* GetService() const {
         auto it = services_.find(&ServiceKey<T>::id);
@@ -189,7 +200,7 @@ public:
     // replay verification; callers mix in what else they hold (the store).
     uint64_t StateHash() const;
 
-private:
+  private:
     template <class T>
     struct ServiceKey {
         static constexpr char id = 0;
@@ -199,7 +210,7 @@ private:
     friend class Transform;
     struct Scheduled {
         SlotId component;
-        int16_t op;           // index into the component class's ops
+        int16_t op;  // index into the component class's ops
         double due;
         float rate;
         bool repeating;
@@ -228,8 +239,10 @@ private:
     void CompactLists();
     void RunScheduled();
     void CopyTree(const GameObject& proto, GameObject& copy);
+    static void CopyObjectFields(const GameObject& proto, GameObject& to);
     void RemapTree(GameObject& copy);
     void IndexTag(GameObject& o);
+    void RetagObject(GameObject& o, NameId oldTag);
     void DoLoadScene(const std::string& name);
 
     float dt_ = 1.0f / 60.0f;
@@ -248,17 +261,24 @@ private:
     int screenW_ = 1280, screenH_ = 720;
 
     // Scene state.
-    std::vector<std::unique_ptr<GameObject>> owned_;   // every live or pooled scene object
-    std::vector<GameObject*> live_;                    // live objects, creation order
-    std::vector<Component*> components_;               // live components, creation order
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object
+    OrderedList<GameObject> live_;                    // live objects, creation order
+    OrderedList<Component> components_;               // live components, creation order
     // The live components whose class has Update (LateUpdate), creation order: the update steps
     // walk these rather than every component of the scene.
-    std::vector<Component*> updaters_, lateUpdaters_;
-    std::vector<Component*> snapshot_;
-    std::vector<std::vector<GameObject*>> tagLists_;   // by tag id: objects, creation order
+    OrderedList<Component> updaters_, lateUpdaters_;
+    // Components not started yet, creation order: the start step walks these only.
+    OrderedList<Component> pendingStart_;
+    std::vector<OrderedList<GameObject>> tagLists_;  // by tag id: objects, creation order
+    // What this frame's removals take out of the lists above (creation orders), applied at its end.
+    std::vector<uint64_t> removedObjects_, removedComponents_;
+    std::vector<std::pair<uint32_t, uint64_t>> removedTags_;  // (tag, object order)
+    std::vector<uint64_t> orderScratch_;
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
+    std::vector<SlotId> deferredRemovals_;  // asked for by an object's own Awake in its creation frame
+    GameObject* awakening_ = nullptr;       // whose component's Awake is running
     std::vector<GameObject*> scratchNodes_;
     std::vector<GameObject*> pendingFree_;
     std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, sorted
@@ -267,13 +287,18 @@ private:
     std::vector<Scheduled> scheduled_;
     std::vector<Scheduled> scheduledSnapshot_;
     uint64_t scheduleSeq_ = 0;
-    bool listsDirty_ = false;
+    uint64_t removalSerial_ = 0;
     uint64_t nextOrder_ = 1;
     struct PrototypeEntry {
         std::unique_ptr<GameObject> root;
         std::string path;
         std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
+        size_t made = 0;                // copies in this scene, out or pooled
     };
+    void FillPool(PrototypeEntry& entry, int32_t index, size_t count);
+    // The most copies of a template (by path) made in one scene so far: later scenes that load it
+    // start with that many pooled.
+    std::unordered_map<std::string, size_t> poolMarks_;
     std::vector<PrototypeEntry> prototypes_;
     std::string sceneName_;
     std::string pendingScene_;
@@ -284,6 +309,8 @@ private:
 };
 
 // Frame time and game time, for code that has no component at hand.
-inline World& TheWorld() { return *World::Current(); }
+inline World& TheWorld() {
+    return *World::Current();
+}
 
 }  // namespace engine

@@ -20,7 +20,7 @@ std::string Where(const std::string& file, const YAML::Node& n) {
 
 // One file being read: its objects, pending fields, and path resolution.
 class FileContext : public LoadContext {
-public:
+  public:
     FileContext(World& w, SceneLoader& loader, std::string file, bool isTemplate)
         : world_(w), loader_(loader), file_(std::move(file)), template_(isTemplate) {}
 
@@ -83,25 +83,27 @@ public:
             if (n["set"]) overrides_.push_back({o.get(), n["set"]});
         } else {
             o = template_ ? world_.CreatePrototypeObject("") : std::make_unique<GameObject>(world_, "");
-            if (!template_) o->transform().localPosition = {};
+            if (!template_) o->transform().SetLocalPosition({});
         }
         for (auto it = n.begin(); it != n.end(); ++it) {
             std::string key = it->first.Scalar();
-            static const char* known[] = {"name", "tag", "active", "layer", "position", "euler", "scale",
-                                          "components", "children", "template", "set"};
+            static const char* known[] = {"name",  "tag",        "active",   "layer",    "position", "euler",
+                                          "scale", "components", "children", "template", "set"};
             if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
                 std::end(known))
                 Fail(it->first, where + ": unknown object key \"" + key + "\"");
         }
-        if (n["name"]) o->SetName(Scalar(n["name"]));
-        else if (!n["template"]) o->SetName("GameObject");
+        if (n["name"])
+            o->SetName(Scalar(n["name"]));
+        else if (!n["template"])
+            o->SetName("GameObject");
         std::string here = where.empty() ? o->name() : where;
         if (n["tag"]) o->SetTag(Scalar(n["tag"]));
         if (n["active"]) o->SetActiveForLoad(Bool(n["active"]));
         if (n["layer"]) o->SetLayer(Layer(n["layer"]));
-        if (n["position"]) o->transform().localPosition = Vector(n["position"]);
-        if (n["euler"]) o->transform().localEulerAngles = Vector(n["euler"]);
-        if (n["scale"]) o->transform().localScale = Vector(n["scale"]);
+        if (n["position"]) o->transform().SetLocalPosition(Vector(n["position"]));
+        if (n["euler"]) o->transform().SetLocalEulerAngles(Vector(n["euler"]));
+        if (n["scale"]) o->transform().SetLocalScale(Vector(n["scale"]));
         if (const YAML::Node comps = n["components"]) {
             if (!comps.IsSequence()) Fail(comps, here + ": expected a list of components");
             for (size_t i = 0; i < comps.size(); ++i) {
@@ -174,7 +176,7 @@ public:
 
     std::vector<GameObject*> roots_;
 
-private:
+  private:
     std::string Scalar(const YAML::Node& n) {
         if (!n.IsScalar()) Fail(n, "expected a text");
         return n.Scalar();
@@ -211,8 +213,8 @@ YAML::Node ReadYaml(const std::string& file) {
     try {
         return YAML::LoadFile(file);
     } catch (const YAML::ParserException& e) {
-        throw DataError(file + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
-                        ": " + e.msg);
+        throw DataError(file + ":" + std::to_string(e.mark.line + 1) + ":" +
+                        std::to_string(e.mark.column + 1) + ": " + e.msg);
     } catch (const YAML::BadFile&) {
         throw DataError(file + ": cannot be read");
     }
@@ -237,7 +239,8 @@ void SceneLoader::LoadScene(const std::string& name) {
     if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
         ctx.Fail(doc, "a scene is a map with a list of `objects`");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "objects") ctx.Fail(it->first, "unknown scene key \"" + it->first.Scalar() + "\"");
+        if (it->first.Scalar() != "objects")
+            ctx.Fail(it->first, "unknown scene key \"" + it->first.Scalar() + "\"");
     std::vector<std::unique_ptr<GameObject>> roots;
     const YAML::Node objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
@@ -270,7 +273,8 @@ TemplateRef SceneLoader::LoadTemplate(const std::string& path) {
     FileContext ctx(world_, *this, file, true);
     if (!doc.IsMap() || !doc["root"]) ctx.Fail(doc, "a template is a map with one `root` object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "root") ctx.Fail(it->first, "unknown template key \"" + it->first.Scalar() + "\"");
+        if (it->first.Scalar() != "root")
+            ctx.Fail(it->first, "unknown template key \"" + it->first.Scalar() + "\"");
     auto root = ctx.Build(doc["root"], "");
     ctx.roots_.push_back(root.get());
     ctx.BindAll();

@@ -11,23 +11,27 @@
 namespace engine {
 
 class Collider2D : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     // Disabling during a frame takes the collider out of every later callback of that frame.
     void SetEnabled(bool on);
-    Vec2 offset{};
+    // In the object's local frame (scaled and turned with it).
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
 
     Collider2D& operator=(const Collider2D& o) {
         Component::operator=(o);
-        offset = o.offset;
+        offset_ = o.offset_;
         enabled_ = o.enabled_;
         return *this;  // registration stays with each instance
     }
 
-protected:
+  protected:
     virtual ColliderDesc Desc() const = 0;
     void Register();
     void Unregister();
+    void ShapeChanged();  // tells the contact system of a new size or offset
+    Vec2 offset_{};
     bool enabled_ = true;
     // Registration with the contact system (none while not awake).
     ColliderId id_{};
@@ -37,24 +41,32 @@ protected:
 
 class CircleCollider2D : public Collider2D {
     ENGINE_COMPONENT(CircleCollider2D)
-public:
-    float radius = 0.5f;
+  public:
+    float radius() const { return radius_; }
+    void SetRadius(float r);
     void Awake() override { Register(); }
     void OnDestroy() override { Unregister(); }
 
-protected:
+  protected:
     ColliderDesc Desc() const override;
+
+  private:
+    float radius_ = 0.5f;
 };
 
 class BoxCollider2D : public Collider2D {
     ENGINE_COMPONENT(BoxCollider2D)
-public:
-    Vec2 size{1, 1};  // turns with the object
+  public:
+    Vec2 size() const { return size_; }  // full width and height; turns with the object
+    void SetSize(Vec2 size);
     void Awake() override { Register(); }
     void OnDestroy() override { Unregister(); }
 
-protected:
+  protected:
     ColliderDesc Desc() const override;
+
+  private:
+    Vec2 size_{1, 1};
 };
 
 }  // namespace engine

@@ -1,15 +1,19 @@
 #include "engine/physics/ContactSystem.h"
 
+#include <filesystem>
 #include "engine/core/ContactInfo.h"
 #include "engine/core/GameObject.h"
-#include <filesystem>
 
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
 namespace {
-uint64_t Pack(SlotId s) { return (static_cast<uint64_t>(s.index) << 32) | s.generation; }
-SlotId Unpack(uint64_t u) { return {static_cast<uint32_t>(u >> 32), static_cast<uint32_t>(u & 0xffffffffu)}; }
+uint64_t Pack(SlotId s) {
+    return (static_cast<uint64_t>(s.index) << 32) | s.generation;
+}
+SlotId Unpack(uint64_t u) {
+    return {static_cast<uint32_t>(u >> 32), static_cast<uint32_t>(u & 0xffffffffu)};
+}
 }  // namespace
 
 ContactSystem::ContactSystem(World& world) : world_(world) {
@@ -32,25 +36,89 @@ ContactSystem::~ContactSystem() {
     world_.RemoveSystem(this);
     world_.SetService<ContactSystem>(nullptr);
     for (Collider2D* c : colliders_) {
+        Transform& t = c->gameObject().transform();
+        if (t.watcher() == this) t.Watch(nullptr, 0);
         c->id_ = {};
         c->listIndex_ = -1;
     }
 }
 
+namespace {
+uint64_t KeyOf(ColliderId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+ColliderId IdOfKey(uint64_t key) {
+    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
+}
+}  // namespace
+
+template <class Fn>
+void ContactSystem::ForEachOfKey(uint64_t key, Fn&& fn) {
+    if (!(key & kListKey)) {
+        fn(IdOfKey(key));
+        return;
+    }
+    for (ColliderId id : lists_[static_cast<size_t>(key & ~kListKey)]) fn(id);
+}
+
+void ContactSystem::Place(ColliderId id, const Transform& t) {
+    const Vec3 p = t.position();
+    contacts_.SetPose(id, {p.x, p.y}, t.rotationZ(), t.lossyScale());
+}
+
 void ContactSystem::Add(Collider2D& c) {
     if (c.listIndex_ >= 0) return;
+    GameObject& o = c.gameObject();
     ColliderDesc d = c.Desc();
-    d.layer = c.gameObject().layer();
+    d.layer = o.layer();
     d.userData = Pack(c.slot());
     d.order = c.order();
     c.id_ = contacts_.Add(d);
     c.listIndex_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
-    contacts_.SetEnabled(c.id_, c.enabled_);
+    contacts_.SetEnabled(c.id_, c.enabled_ && o.activeInHierarchy());
+    Transform& t = o.transform();
+    Place(c.id_, t);
+    if (!t.watcher()) {
+        t.Watch(this, KeyOf(c.id_));
+        return;
+    }
+    // A second collider on the object: its colliders go into a list.
+    uint64_t key = t.watchKey();
+    if (!(key & kListKey)) {
+        uint32_t list;
+        if (!freeLists_.empty()) {
+            list = freeLists_.back();
+            freeLists_.pop_back();
+        } else {
+            list = static_cast<uint32_t>(lists_.size());
+            lists_.emplace_back();
+        }
+        lists_[list].push_back(IdOfKey(key));
+        key = kListKey | list;
+        t.Watch(this, key);
+    }
+    lists_[static_cast<size_t>(key & ~kListKey)].push_back(c.id_);
 }
 
 void ContactSystem::Remove(Collider2D& c) {
     if (c.listIndex_ < 0) return;
+    Transform& t = c.gameObject().transform();
+    if (t.watcher() == this) {
+        const uint64_t key = t.watchKey();
+        if (!(key & kListKey)) {
+            if (IdOfKey(key) == c.id_) t.Watch(nullptr, 0);
+        } else {
+            const uint32_t list = static_cast<uint32_t>(key & ~kListKey);
+            auto& ids = lists_[list];
+            std::erase(ids, c.id_);
+            if (ids.size() == 1) {
+                t.Watch(this, KeyOf(ids.front()));
+                ids.clear();
+                freeLists_.push_back(list);
+            }
+        }
+    }
     contacts_.Remove(c.id_);
     size_t i = static_cast<size_t>(c.listIndex_);
     colliders_[i] = colliders_.back();
@@ -64,17 +132,34 @@ void ContactSystem::SetEnabled(Collider2D& c, bool on) {
     if (c.listIndex_ >= 0) contacts_.SetEnabled(c.id_, on && c.gameObject().activeInHierarchy());
 }
 
-void ContactSystem::Contacts(World&) {
-    for (Collider2D* c : colliders_) {
-        GameObject& o = c->gameObject();
-        Transform& t = o.transform();
-        Vec3 p = t.position();
-        ColliderDesc d = c->Desc();  // shape fields may change at run time
-        contacts_.SetGeometry(c->id_, d.shape, d.radius, d.size, d.offset);
-        contacts_.SetPose(c->id_, {p.x, p.y}, t.rotationZ(), t.lossyScale());
-        contacts_.SetEnabled(c->id_, c->enabled_ && o.activeInHierarchy() && !o.removalPending());
-        contacts_.SetLayer(c->id_, o.layer());
+void ContactSystem::ShapeChanged(Collider2D& c) {
+    if (c.listIndex_ < 0) return;
+    const ColliderDesc d = c.Desc();
+    contacts_.SetGeometry(c.id_, d.shape, d.radius, d.size, d.offset);
+}
+
+void ContactSystem::PoseChanged(Transform& t, uint64_t key) {
+    if (!(key & kListKey)) {
+        Place(IdOfKey(key), t);
+        return;
     }
+    const Vec3 p = t.position();
+    const float turn = t.rotationZ();
+    const Vec2 scale = t.lossyScale();
+    ForEachOfKey(key, [&](ColliderId id) { contacts_.SetPose(id, {p.x, p.y}, turn, scale); });
+}
+
+void ContactSystem::StateChanged(GameObject& o, uint64_t key) {
+    const bool active = o.activeInHierarchy();
+    ForEachOfKey(key, [&](ColliderId id) {
+        auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack(contacts_.UserData(id))));
+        contacts_.SetLayer(id, o.layer());
+        contacts_.SetEnabled(id, active && c && c->enabled_);
+    });
+}
+
+void ContactSystem::Contacts(World&) {
+    dispatchMark_ = world_.removalMark();
     contacts_.Step();
     Deliver(true);
     Deliver(false);
@@ -87,7 +172,7 @@ void ContactSystem::Deliver(bool enter) {
         auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack(user)));
         if (!c || !c->enabled_) return nullptr;
         GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy() || o.removalPending()) return nullptr;
+        if (!o.activeInHierarchy() || o.removalRequestedSince(dispatchMark_)) return nullptr;
         return c;
     };
     auto call = [&](Collider2D* self, Collider2D* other) {
@@ -97,8 +182,10 @@ void ContactSystem::Deliver(bool enter) {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* comp = comps[i];
             if (!comp->isActiveAndEnabled() || !comp->started()) continue;
-            if (enter) comp->OnTriggerEnter2D(info);
-            else comp->OnTriggerStay2D(info);
+            if (enter)
+                comp->OnTriggerEnter2D(info);
+            else
+                comp->OnTriggerStay2D(info);
         }
     };
     for (const ContactPair& p : pairs) {
@@ -119,6 +206,26 @@ void Collider2D::SetEnabled(bool on) {
     if (auto* cs = world().GetService<ContactSystem>()) cs->SetEnabled(*this, on);
 }
 
+void Collider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+}
+
+void Collider2D::ShapeChanged() {
+    if (listIndex_ < 0) return;
+    if (auto* cs = world().GetService<ContactSystem>()) cs->ShapeChanged(*this);
+}
+
+void CircleCollider2D::SetRadius(float r) {
+    radius_ = r;
+    ShapeChanged();
+}
+
+void BoxCollider2D::SetSize(Vec2 size) {
+    size_ = size;
+    ShapeChanged();
+}
+
 void Collider2D::Register() {
     if (auto* cs = world().GetService<ContactSystem>()) cs->Add(*this);
 }
@@ -130,23 +237,23 @@ void Collider2D::Unregister() {
 ColliderDesc CircleCollider2D::Desc() const {
     ColliderDesc d;
     d.shape = ColliderShape::Circle;
-    d.radius = radius;
-    d.offset = offset;
+    d.radius = radius_;
+    d.offset = offset_;
     return d;
 }
 
 ColliderDesc BoxCollider2D::Desc() const {
     ColliderDesc d;
     d.shape = ColliderShape::Box;
-    d.size = size;
-    d.offset = offset;
+    d.size = size_;
+    d.offset = offset_;
     return d;
 }
 
 const ClassInfo& CircleCollider2D::Describe() {
     static const ClassInfo info = ClassBuilder<CircleCollider2D>("CircleCollider2D")
-                                      .Field<&CircleCollider2D::radius>("radius")
-                                      .Field<&CircleCollider2D::offset>("offset")
+                                      .Field<&CircleCollider2D::radius_>("radius")
+                                      .Field<&CircleCollider2D::offset_>("offset")
                                       .Field<&CircleCollider2D::enabled_>("enabled")
                                       .Build();
     return info;
@@ -154,8 +261,8 @@ const ClassInfo& CircleCollider2D::Describe() {
 
 const ClassInfo& BoxCollider2D::Describe() {
     static const ClassInfo info = ClassBuilder<BoxCollider2D>("BoxCollider2D")
-                                      .Field<&BoxCollider2D::size>("size")
-                                      .Field<&BoxCollider2D::offset>("offset")
+                                      .Field<&BoxCollider2D::size_>("size")
+                                      .Field<&BoxCollider2D::offset_>("offset")
                                       .Field<&BoxCollider2D::enabled_>("enabled")
                                       .Build();
     return info;

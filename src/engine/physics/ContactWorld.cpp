@@ -1,6 +1,7 @@
 #include "engine/physics/ContactWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -58,9 +59,9 @@ ContactWorld::ContactWorld() {
 // ---- registry ----
 
 ContactWorld::Slot* ContactWorld::Find(ColliderId id) {
-    if (id.index >= slots_.size()) return nullptr;
-    Slot& s = slots_[id.index];
-    return s.alive && s.generation == id.generation ? &s : nullptr;
+    if (id.index >= ids_.size()) return nullptr;
+    const IdEntry& e = ids_[id.index];
+    return e.alive && e.generation == id.generation ? &slots_[e.slot] : nullptr;
 }
 
 const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
@@ -70,37 +71,47 @@ const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
 ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     CheckLayer(desc.layer);
     uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+    if (!freeIds_.empty()) {
+        index = freeIds_.back();
+        freeIds_.pop_back();
     } else {
-        if (slots_.size() >= kRankMask) throw std::length_error("too many colliders");
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
+        index = static_cast<uint32_t>(ids_.size());
+        ids_.emplace_back();
     }
-    Slot& s = slots_[index];
-    uint32_t generation = s.generation;
-    s = Slot{};
+    IdEntry& id = ids_[index];
+    Slot s;
+    s.id = index;
     s.desc = desc;
-    s.generation = generation;
     s.serial = nextSerial_++;
     s.alive = true;
+    id.alive = true;
     ++count_;
     ++enabledOnLayer_[desc.layer];
 
-    OrderEntry e{desc.order, index, generation};
-    if (!byOrder_.empty()) {
-        const OrderEntry& last = byOrder_.back();
-        if (last.order > e.order || (last.order == e.order && last.slot > e.slot)) orderDirty_ = true;
+    // Almost always the newest collider: it goes at the end. Otherwise at its place in order.
+    auto before = [](const Slot& a, uint64_t order, uint32_t idIndex) {
+        return a.desc.order != order ? a.desc.order < order : a.id < idIndex;
+    };
+    if (slots_.empty() || before(slots_.back(), desc.order, index)) {
+        id.slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(s);
+    } else {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), s, [&](const Slot& a, const Slot& b) {
+            return before(a, b.desc.order, b.id);
+        });
+        const uint32_t at = static_cast<uint32_t>(it - slots_.begin());
+        slots_.insert(it, s);
+        for (uint32_t k = at; k < slots_.size(); ++k)
+            if (slots_[k].alive) ids_[slots_[k].id].slot = k;
     }
-    byOrder_.push_back(e);
-    return {index, generation};
+    return {index, id.generation};
 }
 
 void ContactWorld::MarkLeft(Slot& s) {
     if (s.leftThisFrame) return;
     s.leftThisFrame = true;
-    leftSlots_.push_back(static_cast<uint32_t>(&s - slots_.data()));
+    leftSlots_.push_back(s.id);
 }
 
 void ContactWorld::Remove(ColliderId id) {
@@ -109,10 +120,26 @@ void ContactWorld::Remove(ColliderId id) {
     MarkLeft(*s);
     if (s->enabled) --enabledOnLayer_[s->desc.layer];
     s->alive = false;
-    ++s->generation;  // every outstanding handle goes stale now
-    freeSlots_.push_back(id.index);
+    IdEntry& e = ids_[id.index];
+    e.alive = false;
+    ++e.generation;  // every outstanding handle goes stale now
+    freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;
+}
+
+// Drops removed colliders, keeping the order of the rest.
+void ContactWorld::CompactSlots() {
+    size_t w = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].alive) continue;
+        if (w != i) {
+            slots_[w] = slots_[i];
+            ids_[slots_[w].id].slot = static_cast<uint32_t>(w);
+        }
+        ++w;
+    }
+    slots_.resize(w);
 }
 
 void ContactWorld::SetPose(ColliderId id, Vec2 worldPos, float rotationDeg, Vec2 worldScale) {
@@ -210,7 +237,7 @@ ShapeOutline ContactWorld::Outline(uint32_t slot) const {
     const Slot& s = slots_[slot];
     WorldShape w = PlaceSlot(s);
     ShapeOutline o;
-    o.id = {slot, s.generation};
+    o.id = {s.id, ids_[s.id].generation};
     o.shape = s.desc.shape;
     o.center = w.center;
     o.layer = s.desc.layer;
@@ -240,21 +267,13 @@ void ContactWorld::Step() {
 
 // Ranks the colliders that take part this step, in (order, slot) order, and places their shapes.
 void ContactWorld::CollectParticipants() {
-    for (uint32_t slot : leftSlots_) slots_[slot].leftThisFrame = false;
+    for (uint32_t id : leftSlots_)
+        if (ids_[id].alive) slots_[ids_[id].slot].leftThisFrame = false;
     leftSlots_.clear();
 
     if (removedSinceStep_) {
-        std::erase_if(byOrder_, [this](const OrderEntry& e) {
-            const Slot& s = slots_[e.slot];
-            return !s.alive || s.generation != e.generation;
-        });
+        CompactSlots();
         removedSinceStep_ = false;
-    }
-    if (orderDirty_) {
-        std::sort(byOrder_.begin(), byOrder_.end(), [](const OrderEntry& a, const OrderEntry& b) {
-            return a.order != b.order ? a.order < b.order : a.slot < b.slot;
-        });
-        orderDirty_ = false;
     }
 
     // Only layers that meet a layer present this step take part at all.
@@ -278,9 +297,9 @@ void ContactWorld::CollectParticipants() {
     std::swap(rankOfSlot_, prevRankOfSlot_);
     std::swap(rankSerial_, prevRankSerial_);
     AssignRoomy(remap_, prevRankSerial_.size(), kNone);
-    AssignRoomy(rankOfSlot_, slots_.size(), kNone);
+    AssignRoomy(rankOfSlot_, ids_.size(), kNone);
 
-    const size_t most = byOrder_.size();
+    const size_t most = slots_.size();
     ResizeRoomy(rankSlot_, most);
     ResizeRoomy(rankInfo_, most);
     ResizeRoomy(rankSerial_, most);
@@ -290,20 +309,19 @@ void ContactWorld::CollectParticipants() {
     uint32_t n = 0;
     Aabb all{INFINITY, INFINITY, -INFINITY, -INFINITY};
     const uint32_t prevSlots = static_cast<uint32_t>(prevRankOfSlot_.size());
-    for (const OrderEntry& e : byOrder_) {
-        const Slot& s = slots_[e.slot];
+    for (const Slot& s : slots_) {
         if (!s.enabled || !((taking >> s.desc.layer) & 1u)) continue;
         const WorldShape w = PlaceSlot(s);
         const Aabb b = BoundsOf(w);
         // A collider placed at infinity or NaN can touch nothing (the sum is not finite then).
         if (!std::isfinite(b.minX + b.minY + b.maxX + b.maxY)) continue;
-        rankOfSlot_[e.slot] = n;
-        if (e.slot < prevSlots) {
-            uint32_t before = prevRankOfSlot_[e.slot];
+        rankOfSlot_[s.id] = n;
+        if (s.id < prevSlots) {
+            uint32_t before = prevRankOfSlot_[s.id];
             if (before != kNone && prevRankSerial_[before] == s.serial) remap_[before] = n;
         }
-        rankSlot_[n] = e.slot;
-        rankInfo_[n] = {{e.slot, s.generation}, s.desc.userData};
+        rankSlot_[n] = s.id;
+        rankInfo_[n] = {{s.id, ids_[s.id].generation}, s.desc.userData};
         rankSerial_[n] = s.serial;
         shapes_[n] = w;
         bounds_[n] = b;
@@ -331,7 +349,7 @@ void ContactWorld::BuildGrid() {
     ResizeRoomy(cellRange_, size_t{n} * 4);
     if (n == 0) {
         cellsX_ = cellsY_ = 1;
-        start_.assign(groups + 2, 0);
+        cellKeys_.clear();
         entries_.clear();
         return;
     }
@@ -362,10 +380,14 @@ void ContactWorld::BuildGrid() {
 
     const uint64_t cap = std::max(kMinCellCap, kCellsPerCollider * n);
     auto cellsFor = [](double span, double c) { return static_cast<uint64_t>(std::min(span / c, 1e9)) + 1; };
+    // Cell keys (cell << groupBits | group) must fit in 32 bits.
+    const uint32_t groupBits = static_cast<uint32_t>(std::bit_width(groups - 1));
+    const uint64_t keyCap = (uint64_t{1} << (32 - groupBits)) - 1;
     uint64_t cx = cellsFor(spanX, cell), cy = cellsFor(spanY, cell);
-    while (cx * cy > cap || cx > kMaxCellsPerAxis || cy > kMaxCellsPerAxis) {
+    while (cx * cy > cap || cx * cy > keyCap || cx > kMaxCellsPerAxis || cy > kMaxCellsPerAxis) {
         double over = std::max(
-            {double(cx * cy) / double(cap), double(cx) / kMaxCellsPerAxis, double(cy) / kMaxCellsPerAxis});
+            {double(cx * cy) / double(std::min(cap, keyCap)), double(cx) / kMaxCellsPerAxis,
+             double(cy) / kMaxCellsPerAxis});
         cell *= std::max(1.01, std::sqrt(over));
         cx = cellsFor(spanX, cell);
         cy = cellsFor(spanY, cell);
@@ -379,9 +401,10 @@ void ContactWorld::BuildGrid() {
     stats_.cellsY = cellsY_;
     stats_.cellSize = static_cast<float>(cell);
 
-    // Counting sort of (cell, group) entries; once filled, bucket i is start_[i] .. start_[i + 1].
-    const size_t buckets = size_t{cellsX_} * cellsY_ * groups;
-    AssignRoomy(start_, buckets + 2, 0u);
+    // One key per (collider, cell it covers): (cell << groupBits | group) in the high half, the
+    // entry's tag in the low half. A stable radix sort on the high half lines the entries up by
+    // cell, then group, then rank: the runs of equal cells are the grid. Only entries cost; empty
+    // cells cost nothing.
     const float ox = originX_, oy = originY_, inv = invCell_;
     const int32_t lastX = static_cast<int32_t>(cellsX_) - 1, lastY = static_cast<int32_t>(cellsY_) - 1;
     // Every bound is at or past the origin, so (v - origin) is never negative.
@@ -391,7 +414,7 @@ void ContactWorld::BuildGrid() {
     auto cellY = [=](float v) {
         return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY));
     };
-    const size_t rowStride = size_t{cellsX_} * groups;
+    size_t total = 0;
     for (uint32_t r = 0; r < n; ++r) {
         const Aabb& b = bounds_[r];
         uint32_t* cr = &cellRange_[size_t{r} * 4];
@@ -399,26 +422,71 @@ void ContactWorld::BuildGrid() {
         cr[1] = cellY(b.minY);
         cr[2] = cellX(b.maxX);
         cr[3] = cellY(b.maxY);
-        uint32_t* row = &start_[cr[1] * rowStride + size_t{cr[0]} * groups + groupOfRank_[r] + 2];
-        for (uint32_t y = cr[1]; y <= cr[3]; ++y, row += rowStride)
-            for (uint32_t x = 0; x <= cr[2] - cr[0]; ++x) ++row[x * groups];
+        total += size_t{cr[2] - cr[0] + 1} * (cr[3] - cr[1] + 1);
     }
-    for (size_t i = 2; i < start_.size(); ++i) start_[i] += start_[i - 1];
-    ResizeRoomy(entries_, start_.back());  // every entry is written below; no clear, so no zero fill
-    GridEntry* entries = entries_.data();
+    ResizeRoomy(cellKeys_, total);
+    uint64_t* keys = cellKeys_.data();
+    size_t k = 0;
     for (uint32_t r = 0; r < n; ++r) {
         const uint32_t* cr = &cellRange_[size_t{r} * 4];
-        GridEntry e{bounds_[r], r};
-        uint32_t* row = &start_[cr[1] * rowStride + size_t{cr[0]} * groups + groupOfRank_[r] + 1];
-        for (uint32_t y = cr[1]; y <= cr[3]; ++y, row += rowStride) {
+        const uint64_t group = groupOfRank_[r];
+        for (uint32_t y = cr[1]; y <= cr[3]; ++y) {
             const uint32_t homeY = y == cr[1] ? kHomeRow : 0u;
-            for (uint32_t x = 0; x <= cr[2] - cr[0]; ++x) {
-                e.tag = r | homeY | (x == 0 ? kHomeColumn : 0u);
-                entries[row[x * groups]++] = e;
+            const uint64_t rowCell = uint64_t{y} * cellsX_;
+            for (uint32_t x = cr[0]; x <= cr[2]; ++x) {
+                const uint32_t tag = r | homeY | (x == cr[0] ? kHomeColumn : 0u);
+                keys[k++] = ((rowCell + x) << groupBits | group) << 32 | tag;
             }
         }
     }
-    stats_.cellEntries = entries_.size();
+    const uint64_t topKey = (uint64_t{cellsX_} * cellsY_ - 1) << groupBits | (groups - 1);
+    SortCellKeys(static_cast<uint32_t>(std::bit_width(topKey)));
+
+    ResizeRoomy(entries_, total);  // every entry is written below; no clear, so no zero fill
+    GridEntry* entries = entries_.data();
+    keys = cellKeys_.data();
+    for (size_t i = 0; i < total; ++i) {
+        const uint32_t tag = static_cast<uint32_t>(keys[i]);
+        entries[i] = {bounds_[tag & kRankMask], tag};
+    }
+    groupBits_ = groupBits;
+    stats_.cellEntries = total;
+}
+
+// Stable LSD radix sort of cellKeys_ on the `bits` low bits of the high half, in passes of at most
+// kRadixBits bits (two for the battle's grid), between cellKeys_ and keyTemp_.
+void ContactWorld::SortCellKeys(uint32_t bits) {
+    constexpr uint32_t kRadixBits = 11, kRadix = 1u << kRadixBits;
+    const size_t n = cellKeys_.size();
+    if (n < 2 || bits == 0) return;
+    const uint32_t passes = (bits + kRadixBits - 1) / kRadixBits;
+    const uint32_t width = (bits + passes - 1) / passes;  // even passes: fewer buckets to clear
+    const uint32_t mask = (1u << width) - 1;
+    AssignRoomy(radixCounts_, size_t{passes} * kRadix, 0u);
+    uint32_t* counts = radixCounts_.data();
+    for (uint64_t key : cellKeys_) {
+        const uint32_t high = static_cast<uint32_t>(key >> 32);
+        for (uint32_t p = 0; p < passes; ++p) ++counts[p * kRadix + ((high >> (p * width)) & mask)];
+    }
+    ResizeRoomy(keyTemp_, n);
+    uint64_t* from = cellKeys_.data();
+    uint64_t* to = keyTemp_.data();
+    for (uint32_t p = 0; p < passes; ++p) {
+        uint32_t* c = counts + p * kRadix;
+        uint32_t sum = 0;
+        for (uint32_t d = 0; d <= mask; ++d) {
+            const uint32_t here = c[d];
+            c[d] = sum;
+            sum += here;
+        }
+        const uint32_t shift = 32 + p * width;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t key = from[i];
+            to[c[(key >> shift) & mask]++] = key;
+        }
+        std::swap(from, to);
+    }
+    if (from != cellKeys_.data()) cellKeys_.swap(keyTemp_);
 }
 
 // Every pair of entries of meeting groups that share a cell. Colliders that share several cells are
@@ -427,18 +495,16 @@ void ContactWorld::BuildGrid() {
 void ContactWorld::FindPairs() {
     keys_.clear();
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
-    const uint32_t groups = groupCount_;
     const GridEntry* entries = entries_.data();
-    const size_t cells = size_t{cellsX_} * cellsY_;
+    const uint64_t* keys = cellKeys_.data();
+    const size_t total = cellKeys_.size();
+    const uint32_t groupBits = groupBits_, groupMask = (1u << groupBits) - 1;
 
     // Pass 1 writes every entry pair of a row into `bounded_` and moves the cursor only past the ones
     // whose cell is theirs to test and whose bounds overlap: which ones pass is random, and a branch on
-    // it would mispredict often. Pass 2 (flush) runs the exact tests. The buffer holds a chunk, at
-    // least one row.
-    size_t longestRow = 0;
-    for (size_t b = 0; b + 1 < start_.size(); ++b)
-        longestRow = std::max<size_t>(longestRow, start_[b + 1] - start_[b]);
-    const size_t capacity = std::max(kBoundedChunk, longestRow);
+    // it would mispredict often. Pass 2 (flush) runs the exact tests. The buffer holds a chunk, and
+    // grows to the longest row if one is longer.
+    size_t capacity = std::max(kBoundedChunk, bounded_.size());
     ResizeRoomy(bounded_, capacity);
     uint64_t* out = bounded_.data();
     size_t m = 0;
@@ -453,7 +519,14 @@ void ContactWorld::FindPairs() {
     };
     auto row = [&](const GridEntry& p, const GridEntry* q, const GridEntry* end) {
         const size_t len = static_cast<size_t>(end - q);
-        if (m + len > capacity) flush();
+        if (m + len > capacity) {
+            flush();
+            if (len > capacity) {
+                ResizeRoomy(bounded_, len);
+                capacity = len;
+                out = bounded_.data();
+            }
+        }
         candidates += len;
         const uint32_t pr = p.tag & kRankMask;
         for (; q != end; ++q) {
@@ -465,21 +538,37 @@ void ContactWorld::FindPairs() {
             m += hit;
         }
     };
-    for (size_t c = 0; c < cells; ++c) {
-        const uint32_t* st = &start_[c * groups];
-        if (st[groups] - st[0] < 2) continue;
-        for (uint32_t gp : groupPairs_) {
-            const uint32_t g1 = gp >> 8, g2 = gp & 0xFF;
-            const uint32_t b1 = st[g1], e1 = st[g1 + 1];
-            if (b1 == e1) continue;
-            if (g1 == g2) {
-                for (uint32_t i = b1; i + 1 < e1; ++i) row(entries[i], entries + i + 1, entries + e1);
-            } else {
-                const uint32_t b2 = st[g2], e2 = st[g2 + 1];
-                if (b2 == e2) continue;
-                for (uint32_t i = b1; i < e1; ++i) row(entries[i], entries + b2, entries + e2);
+    // The runs of one cell, and within it of each group (entries are sorted by cell, then group).
+    uint32_t groupBegin[kLayerCount], groupEnd[kLayerCount];
+    for (size_t i = 0; i < total;) {
+        const uint32_t cell = static_cast<uint32_t>(keys[i] >> 32) >> groupBits;
+        size_t j = i;
+        uint32_t present = 0;
+        while (j < total) {
+            const uint32_t high = static_cast<uint32_t>(keys[j] >> 32);
+            if (high >> groupBits != cell) break;
+            const uint32_t g = high & groupMask;
+            if (!((present >> g) & 1u)) {
+                present |= 1u << g;
+                groupBegin[g] = static_cast<uint32_t>(j);
+            }
+            groupEnd[g] = static_cast<uint32_t>(++j);
+        }
+        if (j - i >= 2) {
+            for (uint32_t gp : groupPairs_) {
+                const uint32_t g1 = gp >> 8, g2 = gp & 0xFF;
+                if (!((present >> g1) & 1u)) continue;
+                const uint32_t b1 = groupBegin[g1], e1 = groupEnd[g1];
+                if (g1 == g2) {
+                    for (uint32_t a = b1; a + 1 < e1; ++a) row(entries[a], entries + a + 1, entries + e1);
+                } else {
+                    if (!((present >> g2) & 1u)) continue;
+                    const uint32_t b2 = groupBegin[g2], e2 = groupEnd[g2];
+                    for (uint32_t a = b1; a < e1; ++a) row(entries[a], entries + b2, entries + e2);
+                }
             }
         }
+        i = j;
     }
     flush();
     stats_.candidates = candidates;

@@ -3,7 +3,8 @@
 // that finds every overlapping pair whose layers meet and tells which pairs began this step.
 //
 // A frame, as the contact dispatcher drives it:
-//   for every collider: SetPose(...) and SetEnabled(object active && collider enabled)
+//   whenever a collider's pose, shape, layer or enabled state changes: SetPose / SetGeometry /
+//   SetLayer / SetEnabled (the contact system pushes these as they happen)
 //   Step()
 //   for p in Entered(): if both IsLive: call a's enter hook with b, then (if both still live) b's with a
 //   for p in Staying(): the same with the stay hooks
@@ -129,13 +130,16 @@ class ContactWorld {
     }
 
   private:
+    // Colliders are stored in creation order, (order, handle index), so that walking them and
+    // writing their poses in the order objects update both go through memory front to back. A
+    // handle finds its collider through `ids_`.
     struct Slot {
+        uint32_t id = 0;  // the handle's index
         ColliderDesc desc;
         Vec2 pos;
         float rotation = 0;
         float cosR = 1, sinR = 0;
         Vec2 scale{1, 1};
-        uint32_t generation = 0;
         // Identity of the collider's current stretch of taking part: renewed on Add and on every
         // disable, so pairs recorded under an older serial have ended.
         uint32_t serial = 0;
@@ -143,10 +147,10 @@ class ContactWorld {
         bool enabled = true;
         bool leftThisFrame = false;  // removed or disabled since the last Step
     };
-    struct OrderEntry {
-        uint64_t order;
-        uint32_t slot;
-        uint32_t generation;
+    struct IdEntry {
+        uint32_t slot = 0;  // place in slots_ while alive
+        uint32_t generation = 0;
+        bool alive = false;
     };
     // One collider in one cell: its bounds, and its rank in the low 30 bits of `tag` with two "home"
     // bits above: bit 30, the cell is in the collider's lowest column; bit 31, in its lowest row. A
@@ -163,28 +167,30 @@ class ContactWorld {
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
+    void CompactSlots();
     ShapeOutline Outline(uint32_t slot) const;
     static WorldShape PlaceSlot(const Slot& s);
 
     void CollectParticipants();
     void BuildGrid();
+    void SortCellKeys(uint32_t bits);
     void FindPairs();
     void TrackPairs();
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<OrderEntry> byOrder_;  // live colliders sorted by (order, slot); compacted on Step
-    bool orderDirty_ = false;
-    bool removedSinceStep_ = false;              // byOrder_ holds entries of removed colliders
+    std::vector<Slot> slots_;   // creation order; removed ones stay (not alive) until the next Step
+    std::vector<IdEntry> ids_;  // by handle index
+    std::vector<uint32_t> freeIds_;
+    bool removedSinceStep_ = false;              // slots_ holds removed colliders
     uint32_t enabledOnLayer_[kLayerCount] = {};  // registered, enabled colliders per layer
-    std::vector<uint32_t> leftSlots_;            // slots whose leftThisFrame is set
+    std::vector<uint32_t> leftSlots_;            // handle indexes whose leftThisFrame is set
     size_t count_ = 0;
     uint32_t nextSerial_ = 1;
 
     uint32_t meets_[kLayerCount];  // bit b of meets_[a]: layers a and b meet
     float fixedCellSize_ = 0;
 
-    // Per Step, indexed by rank (position among the participants in order).
+    // Per Step, indexed by rank (position among the participants in order). "Slot" in the names
+    // below is a handle index.
     std::vector<uint32_t> rankSlot_;
     std::vector<RankInfo> rankInfo_;
     std::vector<uint32_t> rankSerial_;
@@ -200,12 +206,14 @@ class ContactWorld {
     // The last Step's ranks, and where each of them went in this Step (UINT32_MAX: it left).
     std::vector<uint32_t> prevRankOfSlot_, prevRankSerial_, remap_;
 
-    // The grid: cell (x, y) holds its entries of group g in entries_[start_[i] .. start_[i + 1]),
-    // i = (y * cellsX + x) * groupCount + g.
+    // The grid: one entry per (collider, cell it covers), sorted by (cell, group, rank) with the
+    // sort keys beside them, cell = y * cellsX + x; each run of one cell is that cell's contents.
     float originX_ = 0, originY_ = 0, invCell_ = 1;
     uint32_t cellsX_ = 1, cellsY_ = 1;
+    uint32_t groupBits_ = 0;           // the group's bits at the bottom of a cell key
     std::vector<uint32_t> cellRange_;  // per rank: x0, y0, x1, y1
-    std::vector<uint32_t> start_;
+    std::vector<uint64_t> cellKeys_, keyTemp_;
+    std::vector<uint32_t> radixCounts_;
     std::vector<GridEntry> entries_;
     std::vector<float> scratch_;
 

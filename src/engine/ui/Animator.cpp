@@ -57,7 +57,7 @@ std::string_view Animator::currentStateName() const {
 
 Vec2 Animator::Position() const {
     if (auto* rt = gameObject().GetComponent<RectTransform>()) return rt->anchoredPosition;
-    const Vec3 p = transform().localPosition;
+    const Vec3 p = transform().localPosition();
     return {p.x, p.y};
 }
 
@@ -66,8 +66,8 @@ void Animator::Place(Vec2 p) {
         rt->anchoredPosition = p;
         return;
     }
-    transform().localPosition.x = p.x;
-    transform().localPosition.y = p.y;
+    const Vec3 was = transform().localPosition();
+    transform().SetLocalPosition({p.x, p.y, was.z});
 }
 
 void Animator::Update() {

@@ -30,13 +30,14 @@ Rect ChildRect(const GameObject& o, const Rect& parent, bool worldCanvas) {
         Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         return {c.x - pivot.x * size.x, c.y - pivot.y * size.y, size.x, size.y};
     }
-    if (!rt) return {parent.x + t.localPosition.x, parent.y + t.localPosition.y, parent.width, parent.height};
+    if (!rt)
+        return {parent.x + t.localPosition().x, parent.y + t.localPosition().y, parent.width, parent.height};
     float ax0 = parent.x + rt->anchorMin.x * parent.width, ax1 = parent.x + rt->anchorMax.x * parent.width;
     float ay0 = parent.y + rt->anchorMin.y * parent.height, ay1 = parent.y + rt->anchorMax.y * parent.height;
-    float w = ((ax1 - ax0) + rt->sizeDelta.x) * t.localScale.x;
-    float h = ((ay1 - ay0) + rt->sizeDelta.y) * t.localScale.y;
-    float px = ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x + t.localPosition.x;
-    float py = ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y + t.localPosition.y;
+    float w = ((ax1 - ax0) + rt->sizeDelta.x) * t.localScale().x;
+    float h = ((ay1 - ay0) + rt->sizeDelta.y) * t.localScale().y;
+    float px = ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x + t.localPosition().x;
+    float py = ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y + t.localPosition().y;
     return {px - rt->pivot.x * w, py - rt->pivot.y * h, w, h};
 }
 
@@ -56,7 +57,9 @@ void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&&
     leave(o, r);
 }
 
-bool Inside(Vec2 p, const Rect& r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+bool Inside(Vec2 p, const Rect& r) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -91,7 +94,8 @@ void UiSystem::CollectCanvases() {
         if (p && Canvas::Of(p->gameObject())) continue;
         canvases_.push_back({cv, cv->order()});
     }
-    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no buffer).
+    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no
+    // buffer).
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder != b.canvas->sortingOrder
                    ? a.canvas->sortingOrder < b.canvas->sortingOrder
@@ -160,8 +164,9 @@ void UiSystem::Input(World& world) {
         if (!target || HitTest({ptr.x, ptr.y}) != target || !target->activeInHierarchy()) return;
         // A press that travelled was a drag (scrolling a list), not a tap.
         float travel = (Vec2{ptr.x, ptr.y} - pressAt_).Length();
-        float pixelsPerUnit = canvases_.empty() ? 1.0f
-                                                : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
+        float pixelsPerUnit =
+            canvases_.empty() ? 1.0f
+                              : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
         if (travel > kDragThreshold * pixelsPerUnit) return;
         Tap(target);
     }
@@ -189,38 +194,43 @@ void UiSystem::BuildDrawList(DrawList& list) {
         auto leave = [&](GameObject& o, const Rect&) {
             if (o.GetComponent<RectMask2D>()) list.PopClip(layer);
         };
-        Walk(cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true, [&](GameObject& o, const Rect& r) {
-            Color tint{1, 1, 1, 1};
-            if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
-            if (auto* img = o.GetComponent<Image>()) {
-                Color col = Mul(img->color, tint);
-                const VectorShape* shape =
-                    img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
-                if (shape) {
-                    Rect b = shape->bounds();
-                    float sx = b.width > 0 ? r.width / b.width : 1,
-                          sy = b.height > 0 ? r.height / b.height : 1;
-                    if (img->preserveAspect) sx = sy = std::min(sx, sy);
-                    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-                    Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
-                    list.AddShape(
-                        layer, *shape,
-                        {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}}, col,
-                        order);
-                } else {
-                    list.AddRect(layer, r, col, order);
+        Walk(
+            cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true,
+            [&](GameObject& o, const Rect& r) {
+                Color tint{1, 1, 1, 1};
+                if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
+                if (auto* img = o.GetComponent<Image>()) {
+                    Color col = Mul(img->color, tint);
+                    const VectorShape* shape =
+                        img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
+                    if (shape) {
+                        Rect b = shape->bounds();
+                        float sx = b.width > 0 ? r.width / b.width : 1,
+                              sy = b.height > 0 ? r.height / b.height : 1;
+                        if (img->preserveAspect) sx = sy = std::min(sx, sy);
+                        Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                        Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+                        list.AddShape(
+                            layer, *shape,
+                            {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}},
+                            col, order);
+                    } else {
+                        list.AddRect(layer, r, col, order);
+                    }
                 }
-            }
-            if (auto* sl = o.GetComponent<Slider>()) {
-                list.AddRect(layer, r, sl->backColor, order);
-                if (!sl->fill)
-                    list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor, order);
-            }
-            if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
-                list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order);
-            if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
-            return true;
-        }, leave);
+                if (auto* sl = o.GetComponent<Slider>()) {
+                    list.AddRect(layer, r, sl->backColor, order);
+                    if (!sl->fill)
+                        list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor,
+                                     order);
+                }
+                if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
+                    list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
+                                 order);
+                if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
+                return true;
+            },
+            leave);
     }
     list.Sort();
 }

@@ -51,10 +51,18 @@ void Shot::Update() {
         speed = speedMax;
 
     engine::Transform& t = *thisTransform;
-    const float r = t.rotationZ() * 3.1415927f / 180.0f;
+    // A shot that does not weave keeps its heading: its direction is worked out once and again only
+    // if something turns it.
+    const float heading = t.rotationZ();
+    if (heading != heading_) {
+        const float r = heading * 3.1415927f / 180.0f;
+        heading_ = heading;
+        cosHeading_ = std::cos(r);
+        sinHeading_ = std::sin(r);
+    }
     engine::Vec3 p = t.position();
-    p.x += std::cos(r) * speed * dt;
-    p.y += std::sin(r) * speed * dt;
+    p.x += cosHeading_ * speed * dt;
+    p.y += sinHeading_ * speed * dt;
     t.SetPosition(p);
 
     if (sineRange != 0) {

@@ -13,6 +13,7 @@
 // frame), it is spent: further contacts and hits in that frame do nothing, so one shot never
 // damages twice nor pays its score twice.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/ClassInfo.h"
@@ -56,6 +57,10 @@ public:
 
 private:
     bool spent_ = false;
+    // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
+    // always works it out).
+    float heading_ = std::numeric_limits<float>::quiet_NaN();
+    float cosHeading_ = 1, sinHeading_ = 0;
 };
 
 }  // namespace game

@@ -122,9 +122,10 @@ const Case kCases[] = {
          auto* a = f.Make("a");
          a->onUpdate = [](Probe& p) { p.StartRoutine(p.Frames()); };
          f.Frames(4);
-         Log().erase(std::remove_if(Log().begin(), Log().end(),
-                                    [](const std::string& s) { return s.find("Frames") == std::string::npos; }),
-                     Log().end());
+         Log().erase(
+             std::remove_if(Log().begin(), Log().end(),
+                            [](const std::string& s) { return s.find("Frames") == std::string::npos; }),
+             Log().end());
      },
      {"1 a Frames begin", "2 a Frames 1", "3 a Frames 2"}},
     {"awaiting_a_routine_resumes_in_the_frame_it_ends",
@@ -165,7 +166,8 @@ const Case kCases[] = {
          f.world.Destroy(&a->gameObject(), 0.25f);
          f.Frames(3);
      },
-     {"0 a Awake", "1 a Start", "1 a Update", "1 a LateUpdate", "2 a Update", "2 a LateUpdate", "2 a OnDestroy"}},
+     {"0 a Awake", "1 a Start", "1 a Update", "1 a LateUpdate", "2 a Update", "2 a LateUpdate",
+      "2 a OnDestroy"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Contract, FrameOrder, ::testing::ValuesIn(kCases),
@@ -184,7 +186,7 @@ TEST(FrameOrder, RunningRoutineThatDeactivatesItsObjectRunsToItsNextWait) {
     a->onUpdate = [&](Probe& p) { p.StartRoutine(body(p)); };
     f.Frames(3);
     EXPECT_EQ(Log(), (std::vector<std::string>{"0 a Awake", "1 a Start", "1 a Update", "1 a step 1",
-                                                "1 a step 2 after deactivating"}));
+                                               "1 a step 2 after deactivating"}));
 }
 
 TEST(Handles, ReferencesToRemovedComponentsReadEmpty) {
@@ -221,16 +223,16 @@ TEST(Finding, FindWithTagSeesActiveObjectsOnlyFirstInCreationOrder) {
 TEST(Transforms, ReparentingKeepsTheWorldPosition) {
     Fixture f;
     auto* parent = f.world.CreateObject("parent");
-    parent->transform().localPosition = {2, 1, 0};
-    parent->transform().localEulerAngles = {0, 0, 90};
+    parent->transform().SetLocalPosition({2, 1, 0});
+    parent->transform().SetLocalEulerAngles({0, 0, 90});
     auto* child = f.world.CreateObject("child");
-    child->transform().localPosition = {3, 3, 0};
+    child->transform().SetLocalPosition({3, 3, 0});
     child->transform().SetParent(&parent->transform(), true);
     engine::Vec3 p = child->transform().position();
     EXPECT_NEAR(p.x, 3, 1e-5);
     EXPECT_NEAR(p.y, 3, 1e-5);
     EXPECT_NEAR(child->transform().rotationZ(), 0, 1e-5);
-    parent->transform().localPosition = {0, 0, 0};
+    parent->transform().SetLocalPosition({0, 0, 0});
     p = child->transform().position();
     EXPECT_NEAR(p.x, 1, 1e-5);  // local (2, -1) turned by 90 degrees → (1, 2)
     EXPECT_NEAR(p.y, 2, 1e-5);

@@ -139,6 +139,50 @@ TEST(Loader, PooledCopiesAreReusedWithFreshIdentityAndValues) {
     EXPECT_EQ(second->GetComponent<Holder>()->count, 2);
 }
 
+// Counts its constructions: how many copies of a template were made, pooled or out.
+class Counted : public engine::Component {
+    ENGINE_COMPONENT(Counted)
+public:
+    static inline int constructed = 0;
+    int32_t value = 1;
+    Counted() { ++constructed; }
+};
+const engine::ClassInfo& Counted::Describe() {
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<Counted>("Counted").Field<&Counted::value>("value").Build();
+    return info;
+}
+
+TEST(Loader, ASceneLoadedAgainStartsWithAsManyPooledCopiesAsItHadOut) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml",
+            "root:\n  name: Shot\n  components: [{type: Counted, fields: {value: 3}}]\n");
+    d.Write("scenes/s.yaml", "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
+    Loaded l(d.root());
+    l.world.RegisterClass(Counted::Describe());
+    l.world.LoadSceneNow("s");
+    auto shot = [&] { return l.world.FindByPath("A")->GetComponent<Holder>()->shot; };
+    for (int i = 0; i < 10; ++i) ASSERT_NE(l.world.Instantiate(shot()), nullptr);
+    l.world.RunFrame();
+
+    l.world.LoadSceneNow("s");
+    const int afterLoad = Counted::constructed;
+    std::vector<engine::ObjectRef> copies;
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject* copy = l.world.Instantiate(shot(), {float(i), 0, 0}, {});
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetComponent<Counted>()->value, 3);
+        copies.emplace_back(copy);
+    }
+    EXPECT_EQ(Counted::constructed, afterLoad) << "a copy was made after the load";
+    // Pooled from the start, yet each copy is its own live object with a working handle.
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(copies[i]);
+        EXPECT_EQ(copies[i]->transform().position().x, float(i));
+    }
+    EXPECT_EQ(l.world.objectCount(), 11u);
+}
+
 struct Broken {
     const char* name;
     const char* scene;

@@ -20,7 +20,7 @@ struct Counts {
 
 class Toucher : public engine::Component {
     ENGINE_COMPONENT(Toucher)
-public:
+  public:
     Counts counts;
     Counts* outlives = nullptr;  // counts kept outside, for a toucher that removes itself
     bool disableOtherOnEnter = false, destroySelfOnEnter = false;
@@ -62,8 +62,8 @@ struct Physics {
     Toucher* Body(const char* name, int layer, float x, float y, float radius) {
         auto* o = world.CreateObject(name);
         o->SetLayer(layer);
-        o->transform().localPosition = {x, y, 0};
-        o->AddComponent<engine::CircleCollider2D>()->radius = radius;
+        o->transform().SetLocalPosition({x, y, 0});
+        o->AddComponent<engine::CircleCollider2D>()->SetRadius(radius);
         return o->AddComponent<Toucher>();
     }
     void Frames(int n) {
@@ -83,9 +83,9 @@ TEST(Contacts, BeginOnceAndStayEveryFrameOnBothSides) {
     EXPECT_EQ(shot->counts.stay, 30);
     EXPECT_EQ(enemy->counts.enter, 1);
     EXPECT_EQ(enemy->counts.stay, 30);
-    enemy->transform().localPosition = {5, 0, 0};
+    enemy->transform().SetLocalPosition({5, 0, 0});
     p.Frames(1);
-    enemy->transform().localPosition = {0.6f, 0, 0};
+    enemy->transform().SetLocalPosition({0.6f, 0, 0});
     p.Frames(1);
     EXPECT_EQ(shot->counts.enter, 2);  // apart, then together again: a new begin
 }
@@ -132,7 +132,8 @@ TEST(Contacts, LargeZoneMeetsManySmallColliders) {
     Physics p;
     auto* zone = p.Body("zone", kZone, 0, 0, 50);
     std::vector<Toucher*> small;
-    for (int i = 0; i < 200; ++i) small.push_back(p.Body("e", kEnemy, -9.0f + 0.09f * i, (i % 10) - 5.0f, 0.2f));
+    for (int i = 0; i < 200; ++i)
+        small.push_back(p.Body("e", kEnemy, -9.0f + 0.09f * i, (i % 10) - 5.0f, 0.2f));
     p.Frames(2);
     EXPECT_EQ(zone->counts.enter, 200);
     EXPECT_EQ(zone->counts.stay, 400);

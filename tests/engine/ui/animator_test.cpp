@@ -18,7 +18,7 @@ TEST(AnimatorOpening, StaysInItsOpeningStateOnLaterFrames) {
     a->transitionTime = 0.3f;
     for (int f = 0; f < 10; ++f) {
         game.Step(1);
-        EXPECT_FLOAT_EQ(o->transform().localPosition.y, -800) << "frame " << f + 1;
+        EXPECT_FLOAT_EQ(o->transform().localPosition().y, -800) << "frame " << f + 1;
     }
 }
 

@@ -62,7 +62,7 @@ TEST(DestroyPanel, RemovesCloudsOnlyWhenTheyTouch) {
 
     engine::GameObject* zone = w.CreateObject("Zone");
     zone->SetLayer(zoneLayer);
-    zone->AddComponent<engine::BoxCollider2D>()->size = {4, 4};
+    zone->AddComponent<engine::BoxCollider2D>()->SetSize({4, 4});
     zone->AddComponent<game::DestroyPanel>();
 
     auto put = [&](const char* name, const char* tag, float x) {
@@ -70,7 +70,7 @@ TEST(DestroyPanel, RemovesCloudsOnlyWhenTheyTouch) {
         o->SetTag(tag);
         o->SetLayer(cloudLayer);
         o->transform().SetPosition({x, 0, 0});
-        o->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
+        o->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
         return engine::ObjectRef(o);
     };
     engine::ObjectRef touching = put("Cloud", "Cloud", 1);

@@ -35,7 +35,8 @@ std::vector<Shown> Texts(Arena& a) {
         engine::GameObject& o = t->gameObject();
         auto* label = o.GetComponentInChildren<engine::Text>();
         engine::Transform* p = o.transform().parent();
-        out.push_back({label ? label->text : "<no label>", o.transform().position(), p ? &p->gameObject() : nullptr});
+        out.push_back(
+            {label ? label->text : "<no label>", o.transform().position(), p ? &p->gameObject() : nullptr});
     }
     return out;
 }
@@ -46,7 +47,7 @@ TEST(ScoreText, AKillShowsItsScoreWhereItDiedUnderTheCanvasFor0_8Seconds) {
     engine::GameObject* canvas = a.world().FindWithTag("CanvasText");
     // A moved and scaled canvas must not move the number: the world position is kept.
     canvas->transform().SetPosition({1, -1, 0});
-    canvas->transform().localScale = {2, 2, 1};
+    canvas->transform().SetLocalScale({2, 2, 1});
     ASSERT_EQ(ScoreTextCtrl::instance.get() != nullptr, true);
     ScoreTextCtrl::instance->ScoreTextPosition(100, {3, 2, 0});
     auto shown = Texts(a);
@@ -57,7 +58,7 @@ TEST(ScoreText, AKillShowsItsScoreWhereItDiedUnderTheCanvasFor0_8Seconds) {
     EXPECT_EQ(shown[0].parent, canvas);
     a.Step(6);  // 0.75 s
     EXPECT_EQ(Texts(a).size(), 1u);
-    a.Step();   // 0.875 s: the first frame past 0.8 s
+    a.Step();  // 0.875 s: the first frame past 0.8 s
     EXPECT_TRUE(Texts(a).empty());
 }
 
@@ -97,7 +98,7 @@ TEST(ScoreText, ManyTextsComeAndGoWithoutLosingTheirNumbersOrPlaces) {
     // Recycled copies must land where they are asked to, not relative to the canvas they were under.
     engine::GameObject* canvas = a.world().FindWithTag("CanvasText");
     canvas->transform().SetPosition({1, -1, 0});
-    canvas->transform().localScale = {2, 2, 1};
+    canvas->transform().SetLocalScale({2, 2, 1});
     for (int frame = 0; frame < 40; ++frame) {
         s->ScoreTextPosition(frame, {static_cast<float>(frame), 0, 0});
         a.Step();

@@ -57,7 +57,7 @@ TEST(HomingShot, FliesStraightOnOnceItsTargetIsGone) {
     auto* h = a.SpawnWith<game::ShotSkil>("shots/homing");
     a.Step(2);
     a.world().Destroy(enemy);
-    a.Step();  // still homing in this frame; the enemy goes at its end
+    a.Step();                             // still homing in this frame; the enemy goes at its end
     a.Spawn("targets/enemy", {5, 0, 0});  // never picked: the target is chosen once
     a.Step(2);
     EXPECT_NEAR(h->transform().position().x, 0, 1e-5f);
@@ -68,7 +68,7 @@ TEST(HomingShot, FliesStraightOnOnceItsTargetIsGone) {
 TEST(HomingShot, WithNoEnemyAtItsStartFliesAlongItsNoseWhateverItsScale) {
     Arena a;
     engine::GameObject* o = a.Spawn("shots/homing", {1, 1, 0}, {0, 0, 180});
-    o->transform().localScale = {3, 3, 1};
+    o->transform().SetLocalScale({3, 3, 1});
     auto* h = o->GetComponent<game::ShotSkil>();
     a.Step(4);
     EXPECT_NEAR(h->transform().position().x, 0.6f, 1e-5f);
