@@ -7,13 +7,14 @@
 
 #include <fstream>
 
+#include "app/BattleStats.h"
 #include "app/PilotBot.h"
 #include "engine/core/GameObject.h"
-#include "game/battle/GameCantrollor.h"
 #include "engine/core/Log.h"
 #include "engine/data/EngineServices.h"
 #include "engine/data/SceneLoader.h"
 #include "game/GameClasses.h"
+#include "game/battle/GameCantrollor.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/RunTrace.h"
@@ -22,7 +23,7 @@ namespace sortie {
 namespace {
 
 class SetContext : public engine::LoadContext {
-public:
+  public:
     SetContext(engine::World& w, std::string what) : world_(w), what_(std::move(what)) {}
     [[noreturn]] void Fail(const YAML::Node&, std::string_view message) override {
         throw UsageError("--set " + what_ + ": " + std::string(message));
@@ -47,7 +48,7 @@ public:
         return id;
     }
 
-private:
+  private:
     engine::World& world_;
     std::string what_;
 };
@@ -69,7 +70,8 @@ void ApplyStoreSet(engine::Store& store, const std::string& assignment) {
     std::string a = assignment.substr(2);
     const char* flag = isInt ? "--store-int" : "--store-float";
     size_t eq = a.find('=');
-    if (eq == std::string::npos || eq == 0) throw UsageError(std::string(flag) + " " + a + ": expected KEY=VALUE");
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError(std::string(flag) + " " + a + ": expected KEY=VALUE");
     std::string key = a.substr(0, eq), value = a.substr(eq + 1);
     char* end = nullptr;
     if (isInt) {
@@ -91,7 +93,8 @@ void ApplySet(engine::World& world, const std::string& a) {
     size_t d2 = left.rfind('.');
     size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : left.rfind('.', d2 - 1);
     if (d1 == std::string::npos) throw UsageError("--set " + a + ": expected OBJECT.Component.field=VALUE");
-    std::string path = left.substr(0, d1), cls = left.substr(d1 + 1, d2 - d1 - 1), field = left.substr(d2 + 1);
+    std::string path = left.substr(0, d1), cls = left.substr(d1 + 1, d2 - d1 - 1),
+                field = left.substr(d2 + 1);
     engine::GameObject* o = world.FindByPath(path);
     if (!o) throw UsageError("--set " + a + ": no object \"" + path + "\" in the scene");
     engine::Component* comp = nullptr;
@@ -151,6 +154,7 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
     engine::InputScript botScript;
     int32_t bestScore = 0;
     uint64_t untilFrame = 0;
+    BattleStats stats;
     game.LoadScene(scene);
     for (const auto& s : o.sets) ApplySet(game.world(), s);
 
@@ -166,10 +170,12 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
             script.events.insert(script.events.end(), botEvents.begin(), botEvents.end());
         }
         game.Step(1);
+        if (!o.summary.empty()) stats.Sample(game.world());
         if (auto* gc = game.world().FindWithTag("GameController"))
             if (auto* d = gc->GetComponent<game::GameCantrollor>()) bestScore = std::max(bestScore, d->score);
         if (!o.untilScene.empty() && game.world().sceneName() == o.untilScene) {
-            if (untilFrame == 0) untilFrame = f;
+            if (untilFrame == 0)
+                untilFrame = f;
             else if (f > untilFrame) {  // one frame run in the scene (its Start has run)
                 frames = f;
                 break;
@@ -195,12 +201,16 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
         if (!out) throw std::runtime_error("cannot write the summary " + o.summary);
         out << "{\"frames\": " << frames << ", \"seconds\": " << game.world().time() << ", \"scene\": \""
             << game.world().sceneName() << "\", \"score\": " << game.store().GetInt("score", 0)
-            << ", \"battleScore\": " << bestScore << ", \"decoration\": " << game.store().GetInt("decoration", 0)
-            << ", \"wave\": " << (bot ? bot->waveReached() : 0) << "}\n";
+            << ", \"battleScore\": " << bestScore
+            << ", \"decoration\": " << game.store().GetInt("decoration", 0)
+            << ", \"wave\": " << (bot ? bot->waveReached() : 0) << ", \"pressure\": ";
+        stats.WriteJson(out);
+        out << "}\n";
     }
     if (!o.record.empty()) {
-        std::stable_sort(script.events.begin(), script.events.end(),
-                         [](const engine::InputEvent& a, const engine::InputEvent& b) { return a.frame < b.frame; });
+        std::stable_sort(
+            script.events.begin(), script.events.end(),
+            [](const engine::InputEvent& a, const engine::InputEvent& b) { return a.frame < b.frame; });
         recording.events = script.events;
         recording.frames = frames;
         recording.Save(o.record);
