@@ -55,7 +55,9 @@ void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&&
     leave(o, r);
 }
 
-bool Inside(Vec2 p, const Rect& r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+bool Inside(Vec2 p, const Rect& r) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -90,7 +92,8 @@ void UiSystem::CollectCanvases() {
         if (p && Canvas::Of(p->gameObject())) continue;
         canvases_.push_back({cv, cv->order()});
     }
-    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no buffer).
+    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no
+    // buffer).
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder != b.canvas->sortingOrder
                    ? a.canvas->sortingOrder < b.canvas->sortingOrder
@@ -159,8 +162,9 @@ void UiSystem::Input(World& world) {
         if (!target || HitTest({ptr.x, ptr.y}) != target || !target->activeInHierarchy()) return;
         // A press that travelled was a drag (scrolling a list), not a tap.
         float travel = (Vec2{ptr.x, ptr.y} - pressAt_).Length();
-        float pixelsPerUnit = canvases_.empty() ? 1.0f
-                                                : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
+        float pixelsPerUnit =
+            canvases_.empty() ? 1.0f
+                              : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
         if (travel > kDragThreshold * pixelsPerUnit) return;
         if (auto* b = target->GetComponent<Button>()) {
             if (b->interactable) b->Click();
@@ -192,38 +196,55 @@ void UiSystem::BuildDrawList(DrawList& list) {
         auto leave = [&](GameObject& o, const Rect&) {
             if (o.GetComponent<RectMask2D>()) list.PopClip(layer);
         };
-        Walk(cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true, [&](GameObject& o, const Rect& r) {
-            Color tint{1, 1, 1, 1};
-            if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
-            if (auto* img = o.GetComponent<Image>()) {
-                Color col = Mul(img->color, tint);
-                const VectorShape* shape =
-                    img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
-                if (shape) {
-                    Rect b = shape->bounds();
-                    float sx = b.width > 0 ? r.width / b.width : 1,
-                          sy = b.height > 0 ? r.height / b.height : 1;
-                    if (img->preserveAspect) sx = sy = std::min(sx, sy);
-                    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-                    Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
-                    list.AddShape(
-                        layer, *shape,
-                        {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}}, col,
-                        order);
-                } else {
-                    list.AddRect(layer, r, col, order);
+        Walk(
+            cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true,
+            [&](GameObject& o, const Rect& r) {
+                Color tint{1, 1, 1, 1};
+                if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
+                if (auto* img = o.GetComponent<Image>()) {
+                    Color col = Mul(img->color, tint);
+                    const VectorShape* shape =
+                        img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
+                    if (shape) {
+                        Rect b = shape->bounds();
+                        float sx = b.width > 0 ? r.width / b.width : 1,
+                              sy = b.height > 0 ? r.height / b.height : 1;
+                        if (img->preserveAspect) sx = sy = std::min(sx, sy);
+                        Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                        Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+                        list.AddShape(
+                            layer, *shape,
+                            {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}},
+                            col, order);
+                    } else {
+                        list.AddRect(layer, r, col, order);
+                    }
                 }
-            }
-            if (auto* sl = o.GetComponent<Slider>()) {
-                list.AddRect(layer, r, sl->backColor, order);
-                if (!sl->fill)
-                    list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor, order);
-            }
-            if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
-                list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order);
-            if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
-            return true;
-        }, leave);
+                if (auto* sl = o.GetComponent<Slider>()) {
+                    list.AddRect(layer, r, sl->backColor, order);
+                    if (!sl->fill)
+                        list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor,
+                                     order);
+                }
+                if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty()) {
+                    // The outline: the same label in the outline colour at eight offsets around it,
+                    // drawn first (one cached label texture serves all nine).
+                    if (tx->outlineWidth > 0 && tx->outlineColor.a > 0) {
+                        const Color oc = Mul(tx->outlineColor, tint);
+                        const float w = tx->outlineWidth, d = w * 0.7071f;
+                        const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                                 {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+                        for (Vec2 off : offsets)
+                            list.AddText(layer, tx->text, tx->fontSize, oc, tx->alignment,
+                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order);
+                    }
+                    list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
+                                 order);
+                }
+                if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
+                return true;
+            },
+            leave);
     }
     list.Sort();
 }
