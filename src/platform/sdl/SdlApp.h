@@ -27,8 +27,8 @@
 //
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
-#include "engine/core/PauseControl.h"
 #include <SDL.h>
+#include "engine/core/PauseControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +49,7 @@ namespace engine {
 
 class EngineServices;
 class SdlAudio;
+class SdlHaptics;
 class SdlRenderer;
 class SdlWindow;
 class Settings;
@@ -139,6 +140,7 @@ class SdlApp : public PauseControl {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlHaptics> haptics_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<World> world_;
     std::unique_ptr<EngineServices> services_;
