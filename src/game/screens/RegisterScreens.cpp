@@ -1,8 +1,10 @@
 #include "game/GameClasses.h"
-#include "game/screens/PauseButton.h"
 #include "game/screens/GameScript.h"
+#include "game/screens/HangarMilestones.h"
 #include "game/screens/MainGameManager.h"
 #include "game/screens/NewBehaviourScript.h"
+#include "game/screens/NewBestBanner.h"
+#include "game/screens/PauseButton.h"
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
 #include "game/screens/SceneManager.h"
@@ -29,6 +31,8 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(ToggleIsOn::Describe());
     world.RegisterClass(UIControl::Describe());
     world.RegisterClass(PauseButton::Describe());
+    world.RegisterClass(HangarMilestones::Describe());
+    world.RegisterClass(NewBestBanner::Describe());
 }
 
 }  // namespace game
