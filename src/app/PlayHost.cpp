@@ -1,5 +1,6 @@
 #include "app/PlayHost.h"
 
+#include "app/ReplayTheater.h"
 #include "app/RunRecorder.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ using engine::Rect;
 using engine::TextAlign;
 using engine::Vec2;
 
+constexpr const char* kBackLabel = "BACK TO TOP 10";
+constexpr const char* kReplayLabel = "REPLAY";
+
 // An output-pixel rect (origin bottom-left) in the overlay layer's canvas units.
 Rect ToCanvas(const engine::Viewport& view, const Rect& r) {
     const Vec2 a = view.ScreenToCanvasPoint({r.x, r.y});
@@ -36,10 +40,13 @@ PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
 PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
-    if (!config_.tracePath.empty()) trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
+    if (!config_.tracePath.empty())
+        trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
-    if (!config_.replay && !config_.replayFolder.empty())
+    if (!config_.replay && !config_.replayFolder.empty()) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
+        theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
+    }
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
@@ -47,6 +54,7 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
 }
 
 void PlayHost::Shutdown(engine::World&) {
+    theater_.reset();   // the player's store back in place
     recorder_.reset();  // saves a battle still in progress
     ads_.reset();       // uninstalls itself
     house_.reset();
@@ -54,7 +62,12 @@ void PlayHost::Shutdown(engine::World&) {
 }
 
 bool PlayHost::TakePress(float x, float y) {
-    return house_ && house_->HandlePress(x, y);
+    if (house_ && house_->HandlePress(x, y)) return true;
+    if (!theater_ || !theater_->playing()) return false;
+    // While a replay plays, the player's presses are not the game's: the way back takes its own.
+    const Rect& r = backRect_;
+    if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) theater_->Stop();
+    return true;
 }
 
 bool PlayHost::HoldsGame() const {
@@ -63,84 +76,49 @@ bool PlayHost::HoldsGame() const {
 
 void PlayHost::Tick(double realSeconds, int w, int h) {
     if (trace_) trace_->Flush();
+    // The way back from a replay: a button at the top centre, a tenth of the screen's height.
+    const float bh = std::round(std::max(44.0f, static_cast<float>(h) * 0.1f));
+    backRect_ = {static_cast<float>(w) * 0.5f - bh * 2.4f, static_cast<float>(h) - bh * 1.25f, bh * 4.8f, bh};
     if (!house_) return;
     house_->SetScreenSize(w, h);
     house_->Tick(realSeconds);
     ads_->Tick(realSeconds);
 }
 
-void PlayHost::ApplyReplayEvent(const engine::InputEvent& e, engine::World& world) {
-    using T = engine::InputEvent::Type;
-    engine::PointerState& p = replayInput_.pointer;
-    // Pixels were recorded on the replay's screen; the same canvas point on this one is the same
-    // place in the view whatever the window's size.
-    auto place = [&](float x, float y) {
-        engine::Viewport recorded, now;
-        recorded.SetScreenSize(config_.replay->screenWidth, config_.replay->screenHeight);
-        now.SetScreenSize(world.screenWidth(), world.screenHeight());
-        const Vec2 at = now.CanvasToScreenPoint(recorded.ScreenToCanvasPoint({x, y}));
-        p.x = at.x;
-        p.y = at.y;
-    };
-    auto placeWorld = [&](float x, float y) {
-        engine::Vec3 at{x, y, 0};
-        if (engine::Camera* cam = engine::Camera::main()) at = cam->WorldToScreenPoint({x, y, 0});
-        p.x = at.x;
-        p.y = at.y;
-    };
-    switch (e.type) {
-        case T::Down:
-            place(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::Move:
-            place(e.x, e.y);
-            break;
-        case T::Up:
-            place(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::DownWorld:
-            placeWorld(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::UpWorld:
-            placeWorld(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::Key:
-            replayInput_.SetKey(e.key, e.held);
-            break;
-        case T::Click: {
-            engine::GameObject* o = world.FindByPath(e.path);
-            if (!o || !o->activeInHierarchy()) break;
-            if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable)
-                b->Click();
-            else if (auto* t = o->GetComponent<engine::Toggle>(); t && t->interactable)
-                t->Click();
-            break;
-        }
-    }
-}
-
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
     const engine::Replay* r = config_.replay;
     if (!r) {
-        if (recorder_) recorder_->Frame(input);
+        if (theater_ && theater_->playing())
+            theater_->FrameInput(input);
+        else if (recorder_)
+            recorder_->Frame(input);
         return;
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
-        ApplyReplayEvent(r->events[nextEvent_], world);
+        ApplyReplayEvent(r->events[nextEvent_], world, r->screenWidth, r->screenHeight, replayInput_);
     input = replayInput_;
 }
 
 void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
-    if (!house_) return;
-    const game::AdOverlay& o = house_->overlay();
     const float ppc = std::max(1e-3f, view.PixelsPerCanvasUnit());
     auto text = [&](const std::string& s, float pixels, Color c, const Rect& r) {
         if (!s.empty())
             list.AddText(DrawLayer::AdOverlay, s, pixels / ppc, c, TextAlign::MiddleCenter,
                          ToCanvas(view, r));
     };
+    if (theater_ && theater_->playing()) {
+        const Rect& b = backRect_;
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x - 3, b.y - 3, b.width + 6, b.height + 6}),
+                     {1, 0.8f, 0.2f, 1});
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.08f, 0.11f, 0.2f, 0.94f});
+        text(kBackLabel, std::round(b.height * 0.42f), {1, 1, 1, 1}, b);
+        text(kReplayLabel, std::round(b.height * 0.36f), {1, 0.85f, 0.35f, 1},
+             {b.x, b.y - b.height * 0.75f, b.width, b.height * 0.6f});
+    }
+    if (!house_) return;
+    const game::AdOverlay& o = house_->overlay();
     if (o.banner.visible) {
         const Rect& b = o.banner.rect;
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.1f, 0.12f, 0.2f, 0.92f});

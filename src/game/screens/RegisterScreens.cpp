@@ -7,6 +7,7 @@
 #include "game/screens/PauseButton.h"
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
+#include "game/screens/RankReplays.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
 #include "game/screens/StartCame.h"
@@ -33,6 +34,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(PauseButton::Describe());
     world.RegisterClass(HangarMilestones::Describe());
     world.RegisterClass(NewBestBanner::Describe());
+    world.RegisterClass(RankReplays::Describe());
 }
 
 }  // namespace game
