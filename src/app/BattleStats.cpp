@@ -52,26 +52,18 @@ void BattleStats::Sample(const engine::World& world) {
     haveHealth_ = true;
 }
 
-void BattleStats::WriteJson(std::ostream& out) const {
-    char buf[64];
-    auto list = [&](const char* name, auto value) {
-        out << "\"" << name << "\": [";
-        for (size_t i = 0; i < slices_.size(); ++i) {
-            std::snprintf(buf, sizeof buf, "%s%.4g", i ? ", " : "", value(slices_[i]));
-            out << buf;
-        }
-        out << "]";
+nlohmann::ordered_json BattleStats::ToJson() const {
+    auto list = [&](auto value) {
+        nlohmann::ordered_json values = nlohmann::ordered_json::array();
+        for (const Slice& s : slices_) values.push_back(value(s));
+        return values;
     };
-    out << "{\"sliceSeconds\": " << sliceSeconds_ << ", ";
-    list("enemiesAlive",
-         [](const Slice& s) { return s.frames ? double(s.enemyFrames) / double(s.frames) : 0.0; });
-    out << ", ";
-    list("enemyShots", [](const Slice& s) { return double(s.enemyShots); });
-    out << ", ";
-    list("damage", [](const Slice& s) { return s.damage; });
-    out << ", ";
-    list("frames", [](const Slice& s) { return double(s.frames); });
-    out << "}";
+    return {{"sliceSeconds", sliceSeconds_},
+            {"enemiesAlive",
+             list([](const Slice& s) { return s.frames ? double(s.enemyFrames) / double(s.frames) : 0.0; })},
+            {"enemyShots", list([](const Slice& s) { return s.enemyShots; })},
+            {"damage", list([](const Slice& s) { return s.damage; })},
+            {"frames", list([](const Slice& s) { return s.frames; })}};
 }
 
 }  // namespace sortie

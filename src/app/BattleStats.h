@@ -3,8 +3,9 @@
 // default), the mean number of enemies alive, the enemy shots fired and the health the player
 // lost. Sampled after every frame of the battle scene; other scenes are not counted.
 #include <cstdint>
-#include <ostream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 class World;
@@ -27,8 +28,8 @@ class BattleStats {
     void Sample(const engine::World& world);
     const std::vector<Slice>& slices() const { return slices_; }
     double sliceSeconds() const { return sliceSeconds_; }
-    // {"sliceSeconds": s, "enemiesAlive": [...], "enemyShots": [...], "damage": [...]}
-    void WriteJson(std::ostream& out) const;
+    // {"sliceSeconds": s, "enemiesAlive": [...], "enemyShots": [...], "damage": [...], "frames": [...]}
+    nlohmann::ordered_json ToJson() const;
 
   private:
     double sliceSeconds_;

@@ -1,5 +1,6 @@
 #include "app/PlayHost.h"
 
+#include "app/ReplaySink.h"
 #include "app/ReplayTheater.h"
 #include "app/RunRecorder.h"
 
@@ -7,11 +8,10 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/store/Store.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/Tap.h"
 #include "game/ads/AdServices.h"
+#include "platform/headless/InputSink.h"
 #include "platform/headless/RunTrace.h"
 
 namespace sortie {
@@ -96,8 +96,9 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
+    ReplaySink sink(world, *r, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
-        ApplyReplayEvent(r->events[nextEvent_], world, r->screenWidth, r->screenHeight, replayInput_);
+        engine::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;
 }
 

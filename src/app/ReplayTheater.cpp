@@ -1,65 +1,11 @@
 #include "app/ReplayTheater.h"
 
+#include "app/ReplaySink.h"
 #include "app/RunRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Viewport.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 
 namespace sortie {
-
-void ApplyReplayEvent(const engine::InputEvent& e, engine::World& world, int recordedW, int recordedH,
-                      engine::InputState& input) {
-    using T = engine::InputEvent::Type;
-    engine::PointerState& p = input.pointer;
-    // Pixels were recorded on the replay's screen; the same canvas point on this one is the same
-    // place in the view whatever the window's size.
-    auto place = [&](float x, float y) {
-        engine::Viewport recorded, now;
-        recorded.SetScreenSize(recordedW, recordedH);
-        now.SetScreenSize(world.screenWidth(), world.screenHeight());
-        const engine::Vec2 at = now.CanvasToScreenPoint(recorded.ScreenToCanvasPoint({x, y}));
-        p.x = at.x;
-        p.y = at.y;
-    };
-    auto placeWorld = [&](float x, float y) {
-        engine::Vec3 at{x, y, 0};
-        if (engine::Camera* cam = engine::Camera::main()) at = cam->WorldToScreenPoint({x, y, 0});
-        p.x = at.x;
-        p.y = at.y;
-    };
-    switch (e.type) {
-        case T::Down:
-            place(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::Move:
-            place(e.x, e.y);
-            break;
-        case T::Up:
-            place(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::DownWorld:
-            placeWorld(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::UpWorld:
-            placeWorld(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::Key:
-            input.SetKey(e.key, e.held);
-            break;
-        case T::Click: {
-            engine::GameObject* o = world.FindByPath(e.path);
-            if (!o || !o->activeInHierarchy()) break;
-            if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable)
-                b->Click();
-            else if (auto* t = o->GetComponent<engine::Toggle>(); t && t->interactable)
-                t->Click();
-            break;
-        }
-    }
-}
 
 ReplayTheater::ReplayTheater(engine::World& world, engine::Store& playerStore, std::string folder,
                              RunRecorder* recorder)
@@ -153,9 +99,9 @@ void ReplayTheater::FrameInput(engine::InputState& input) {
     ++frame_;
     input_.pointer.pressed = input_.pointer.released = false;
     while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame < frame_) ++nextEvent_;
+    ReplaySink sink(world_, replay_, input_);
     for (; nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frame_; ++nextEvent_)
-        ApplyReplayEvent(replay_.events[nextEvent_], world_, replay_.screenWidth, replay_.screenHeight,
-                         input_);
+        engine::ApplyInputEvent(replay_.events[nextEvent_], sink);
     input = input_;
     // Used up: one frame past the last recorded one, then the way back.
     if (frame_ > replay_.frames) Stop();

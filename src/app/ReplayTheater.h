@@ -20,11 +20,6 @@ namespace sortie {
 
 class RunRecorder;
 
-// Applies one recorded input event to `input`: pointer pixels recorded on a screen of
-// `recordedW` × `recordedH` land on the same canvas point of the world's screen.
-void ApplyReplayEvent(const engine::InputEvent& e, engine::World& world, int recordedW, int recordedH,
-                      engine::InputState& input);
-
 class ReplayTheater : public engine::WorldSystem, public engine::ReplayPlayback {
   public:
     // `playerStore` is the world's store; `recorder` may be null. Installs itself in `world`.
