@@ -74,7 +74,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->AddSystem(commitOnLoad_.get());
     world_->SetService<SdlApp>(this);
     world_->SetService<PauseControl>(this);
-    haptics_ = std::make_unique<SdlHaptics>();
+    haptics_ = std::make_unique<SdlHaptics>(options_.vibration ? options_.vibration() : nullptr);
     world_->SetService<Haptics>(haptics_.get());
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     host_.Setup(*world_, *store_);

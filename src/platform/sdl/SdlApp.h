@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Haptics.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Viewport.h"
 #include "engine/store/Store.h"
@@ -96,6 +97,9 @@ class SdlApp : public PauseControl {
         uint64_t frames = 0;             // stop after this many logic frames (0: never)
         std::string screenshot;          // PNG of the display frame after the last one
         bool printTimes = false;         // frame-time summary on stdout at the end
+        // Makes the device's own vibration where the platform offers one (a phone's); its pulses go
+        // with the game pads' rumble (SdlHaptics). Unset: pads only.
+        std::function<std::unique_ptr<Haptics>()> vibration;
     };
 
     // Opens the window, the audio device and the store (a store that cannot be opened is a

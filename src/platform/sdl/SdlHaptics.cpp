@@ -7,10 +7,10 @@
 
 namespace engine {
 namespace {
-constexpr float kLongestPulse = 1.0f;  // seconds; a stuck caller cannot leave a pad buzzing
+constexpr float kLongestPulse = 1.0f;  // seconds
 }
 
-SdlHaptics::SdlHaptics() {
+SdlHaptics::SdlHaptics(std::unique_ptr<Haptics> vibration) : vibration_(std::move(vibration)) {
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_) Log::Info(std::string("no game pad rumble: ") + SDL_GetError());
 }
@@ -41,11 +41,14 @@ void SdlHaptics::RefreshPads() {
 }
 
 void SdlHaptics::Pulse(float strength, float seconds) {
-    if (!started_ || !(seconds > 0) || !std::isfinite(strength)) return;
-    RefreshPads();
+    if (!(seconds > 0) || std::isnan(strength)) return;
     const float s = std::clamp(strength, 0.0f, 1.0f);
+    const float length = std::min(seconds, kLongestPulse);
+    if (vibration_) vibration_->Pulse(s, length);
+    if (!started_) return;
+    RefreshPads();
     const auto level = static_cast<Uint16>(std::lround(s * 65535.0f));
-    const auto ms = static_cast<Uint32>(std::lround(std::min(seconds, kLongestPulse) * 1000.0f));
+    const auto ms = static_cast<Uint32>(std::lround(length * 1000.0f));
     // A pad without motors answers -1; that is not worth a word.
     for (SDL_GameController* p : pads_) SDL_GameControllerRumble(p, level, level, ms);
 }
