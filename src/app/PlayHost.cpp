@@ -1,5 +1,7 @@
 #include "app/PlayHost.h"
 
+#include "app/ReplaySink.h"
+#include "app/ReplayTheater.h"
 #include "app/RunRecorder.h"
 
 #include <algorithm>
@@ -21,56 +23,15 @@ using engine::Rect;
 using engine::TextAlign;
 using engine::Vec2;
 
+constexpr const char* kBackLabel = "BACK TO TOP 10";
+constexpr const char* kReplayLabel = "REPLAY";
+
 // An output-pixel rect (origin bottom-left) in the overlay layer's canvas units.
 Rect ToCanvas(const engine::Viewport& view, const Rect& r) {
     const Vec2 a = view.ScreenToCanvasPoint({r.x, r.y});
     const Vec2 b = view.ScreenToCanvasPoint({r.x + r.width, r.y + r.height});
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
-
-// A replay played in the window: its events set the input the next logic frame sees. Pixels were
-// recorded on the replay's screen; the same canvas point on this one is the same place in the view
-// whatever the window's size.
-class ReplaySink final : public engine::InputSink {
-  public:
-    ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input)
-        : world_(world), input_(input) {
-        recorded_.SetScreenSize(replay.screenWidth, replay.screenHeight);
-        now_.SetScreenSize(world.screenWidth(), world.screenHeight());
-    }
-
-    void PointerDown(float x, float y) override {
-        const Vec2 at = Recorded(x, y);
-        input_.pointer.Press(at.x, at.y);
-    }
-    void PointerMove(float x, float y) override {
-        const Vec2 at = Recorded(x, y);
-        input_.pointer.MoveTo(at.x, at.y);
-    }
-    void PointerUp(float x, float y) override {
-        const Vec2 at = Recorded(x, y);
-        input_.pointer.Release(at.x, at.y);
-    }
-    void PointerDownWorld(float x, float y) override {
-        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
-        input_.pointer.Press(at.x, at.y);
-    }
-    void PointerUpWorld(float x, float y) override {
-        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
-        input_.pointer.Release(at.x, at.y);
-    }
-    void SetKey(engine::Key k, bool held) override { input_.SetKey(k, held); }
-    bool ClickPath(const std::string& path) override { return engine::Tap(world_.FindByPath(path)); }
-
-  private:
-    Vec2 Recorded(float x, float y) const {
-        return now_.CanvasToScreenPoint(recorded_.ScreenToCanvasPoint({x, y}));
-    }
-
-    engine::World& world_;
-    engine::InputState& input_;
-    engine::Viewport recorded_, now_;
-};
 
 }  // namespace
 
@@ -82,8 +43,10 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (!config_.tracePath.empty())
         trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
-    if (!config_.replay && !config_.replayFolder.empty())
+    if (!config_.replay && !config_.replayFolder.empty()) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
+        theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
+    }
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
@@ -91,6 +54,7 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
 }
 
 void PlayHost::Shutdown(engine::World&) {
+    theater_.reset();   // the player's store back in place
     recorder_.reset();  // saves a battle still in progress
     ads_.reset();       // uninstalls itself
     house_.reset();
@@ -98,7 +62,12 @@ void PlayHost::Shutdown(engine::World&) {
 }
 
 bool PlayHost::TakePress(float x, float y) {
-    return house_ && house_->HandlePress(x, y);
+    if (house_ && house_->HandlePress(x, y)) return true;
+    if (!theater_ || !theater_->playing()) return false;
+    // While a replay plays, the player's presses are not the game's: the way back takes its own.
+    const Rect& r = backRect_;
+    if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) theater_->Stop();
+    return true;
 }
 
 bool PlayHost::HoldsGame() const {
@@ -107,6 +76,9 @@ bool PlayHost::HoldsGame() const {
 
 void PlayHost::Tick(double realSeconds, int w, int h) {
     if (trace_) trace_->Flush();
+    // The way back from a replay: a button at the top centre, a tenth of the screen's height.
+    const float bh = std::round(std::max(44.0f, static_cast<float>(h) * 0.1f));
+    backRect_ = {static_cast<float>(w) * 0.5f - bh * 2.4f, static_cast<float>(h) - bh * 1.25f, bh * 4.8f, bh};
     if (!house_) return;
     house_->SetScreenSize(w, h);
     house_->Tick(realSeconds);
@@ -116,7 +88,10 @@ void PlayHost::Tick(double realSeconds, int w, int h) {
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
     const engine::Replay* r = config_.replay;
     if (!r) {
-        if (recorder_) recorder_->Frame(input);
+        if (theater_ && theater_->playing())
+            theater_->FrameInput(input);
+        else if (recorder_)
+            recorder_->Frame(input);
         return;
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
@@ -128,14 +103,23 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
 }
 
 void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
-    if (!house_) return;
-    const game::AdOverlay& o = house_->overlay();
     const float ppc = std::max(1e-3f, view.PixelsPerCanvasUnit());
     auto text = [&](const std::string& s, float pixels, Color c, const Rect& r) {
         if (!s.empty())
             list.AddText(DrawLayer::AdOverlay, s, pixels / ppc, c, TextAlign::MiddleCenter,
                          ToCanvas(view, r));
     };
+    if (theater_ && theater_->playing()) {
+        const Rect& b = backRect_;
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x - 3, b.y - 3, b.width + 6, b.height + 6}),
+                     {1, 0.8f, 0.2f, 1});
+        list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.08f, 0.11f, 0.2f, 0.94f});
+        text(kBackLabel, std::round(b.height * 0.42f), {1, 1, 1, 1}, b);
+        text(kReplayLabel, std::round(b.height * 0.36f), {1, 0.85f, 0.35f, 1},
+             {b.x, b.y - b.height * 0.75f, b.width, b.height * 0.6f});
+    }
+    if (!house_) return;
+    const game::AdOverlay& o = house_->overlay();
     if (o.banner.visible) {
         const Rect& b = o.banner.rect;
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.1f, 0.12f, 0.2f, 0.92f});

@@ -1,7 +1,8 @@
 #pragma once
 // What `sortie` adds to the engine's window: the desktop house ads (drawn over everything, taking
 // the presses that land on them, holding the game while a full-screen ad shows), a replay played
-// back in the window in place of the player's input, and a JSON trace of the run.
+// back in the window in place of the player's input (from the command line, or a kept run asked
+// for by the game, with a way back drawn over it), and a JSON trace of the run.
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class AdServices;
 
 namespace sortie {
 
+class ReplayTheater;
 class RunRecorder;
 
 class PlayHost : public engine::SdlApp::Host {
@@ -49,6 +51,8 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<game::AdServices> ads_;
     std::unique_ptr<engine::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;
+    std::unique_ptr<ReplayTheater> theater_;
+    engine::Rect backRect_{};  // output pixels, origin bottom-left: the way back from a replay
     engine::InputState replayInput_;
     size_t nextEvent_ = 0;
 };

@@ -8,12 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "game/screens/RankTable.h"
 
 namespace fs = std::filesystem;
 
 namespace sortie {
 
-RunRecorder::RunRecorder(engine::World& world, engine::Store& store, std::string folder, std::string battleScene)
+RunRecorder::RunRecorder(engine::World& world, engine::Store& store, std::string folder,
+                         std::string battleScene)
     : world_(world), store_(store), folder_(std::move(folder)), battleScene_(std::move(battleScene)) {
     world_.AddSystem(this);
 }
@@ -25,12 +27,17 @@ RunRecorder::~RunRecorder() {
 
 void RunRecorder::SceneLoading(engine::World& world, const std::string& name) {
     Finish();
-    if (name != battleScene_) return;
+    if (name != battleScene_ || paused_) return;
     // A fresh seed per battle, set before the scene's objects are created, so that the replay can
     // start from it.
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     uint64_t seed = static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(++runs_) << 48);
     world.random().Seed(seed);
+    // Numbered before the store is taken, so that the replay starts from the same progress.
+    const int32_t last = store_.GetInt(kKeyRunCounter, 0);
+    run_ = last >= 1 && last < INT32_MAX ? last + 1 : 1;
+    store_.SetInt(kKeyRunCounter, run_);
+    store_.SetInt(game::kKeyLastRun, run_);
     replay_ = engine::Replay();
     replay_.seed = seed;
     replay_.dt = world.deltaTime();
@@ -55,7 +62,8 @@ void RunRecorder::Frame(const engine::InputState& in) {
         replay_.events.push_back(e);
     };
     const engine::PointerState& p = in.pointer;
-    if (p.pressed) add(engine::InputEvent::Type::Down, p.x, p.y);
+    if (p.pressed)
+        add(engine::InputEvent::Type::Down, p.x, p.y);
     else if (p.held && (p.x != previous_.pointer.x || p.y != previous_.pointer.y))
         add(engine::InputEvent::Type::Move, p.x, p.y);
     if (p.released) add(engine::InputEvent::Type::Up, p.x, p.y);
@@ -82,7 +90,8 @@ void RunRecorder::Finish() {
     std::time_t t = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string file = (fs::path(folder_) / (std::string("run-") + stamp + "-" + std::to_string(runs_) + ".json")).string();
+    std::string file =
+        (fs::path(folder_) / (std::string("run-") + stamp + "-n" + std::to_string(run_) + ".json")).string();
     try {
         replay_.Save(file);
         lastFile_ = file;
@@ -93,12 +102,36 @@ void RunRecorder::Finish() {
     Prune();
 }
 
+std::string RunRecorder::FileFor(const std::string& folder, int32_t run) {
+    if (run <= 0) return {};
+    const std::string tail = "-n" + std::to_string(run) + ".json";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("run-", 0) == 0 && n.size() > tail.size() &&
+            n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
+            return e.path().string();
+    }
+    return {};
+}
+
 void RunRecorder::Prune() const {
+    // The top ten's replays stay, whatever their age; of the others, the newest kKeep.
+    std::vector<std::string> ranked;
+    for (const game::RankEntry& e : game::RankTable::Load(store_))
+        if (e.run > 0) ranked.push_back("-n" + std::to_string(e.run) + ".json");
+    auto isRanked = [&ranked](const std::string& name) {
+        for (const std::string& tail : ranked)
+            if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        return false;
+    };
     std::vector<fs::path> runs;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder_, ec)) {
         std::string n = e.path().filename().string();
-        if (n.rfind("run-", 0) == 0 && e.path().extension() == ".json") runs.push_back(e.path());
+        if (n.rfind("run-", 0) == 0 && e.path().extension() == ".json" && !isRanked(n))
+            runs.push_back(e.path());
     }
     if (runs.size() <= kKeep) return;
     std::sort(runs.begin(), runs.end(), [](const fs::path& a, const fs::path& b) {

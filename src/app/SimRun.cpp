@@ -94,6 +94,7 @@ bool SimRun::Frame(uint64_t f) {
     game_->Step(1);
 
     engine::World& world = game_->world();
+    if (!options_.summary.empty()) pressure_.Sample(world);
     if (engine::GameObject* gc = world.FindWithTag(game::GameNames::Get().gameController))
         if (auto* d = gc->GetComponent<game::GameCantrollor>())
             battleScore_ = std::max(battleScore_, d->score);
@@ -162,7 +163,8 @@ void SimRun::WriteSummary() const {
                                             {"score", store.GetInt(game::kKeyScore, 0)},
                                             {"battleScore", battleScore_},
                                             {"decoration", store.GetInt(game::kKeyDecoration, 0)},
-                                            {"wave", bot_ ? bot_->waveReached() : 0}};
+                                            {"wave", bot_ ? bot_->waveReached() : 0},
+                                            {"pressure", pressure_.ToJson()}};
     std::ofstream out(options_.summary);
     if (!out) throw std::runtime_error("cannot write the summary " + options_.summary);
     out << summary.dump() << "\n";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BattleStats.h"
 #include "app/Options.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
@@ -63,6 +64,7 @@ class SimRun {
     std::vector<engine::InputEvent> botEvents_;    // the bot's for the current frame
     engine::InputScript botScript_;                // applies them
     std::vector<engine::InputEvent> botRecorded_;  // all the bot's, for --record
+    BattleStats pressure_;     // sampled for the summary
     int32_t battleScore_ = 0;  // the director's highest score seen, whatever the store says later
     uint64_t frames_ = 0;
     uint64_t untilFrame_ = 0;  // the frame in which the --until-scene scene was first seen

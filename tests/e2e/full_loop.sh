@@ -1,5 +1,6 @@
 # The whole game loop on the shipped data, in one window, driven by real pointer events:
-#   hangar -> tap the MiG-21's card -> TAKE OFF -> battle (a drag turns the jet, a double tap sends it
+#   hangar (the MiG-21 announced as a new jet; a tap on the locked F-4 says what it needs) -> tap
+#   the MiG-21's card -> TAKE OFF -> battle (a drag turns the jet, a double tap sends it
 #   to a marker, its guns fire by themselves) -> the jet is shot down -> results -> HANGAR -> hangar.
 # Sourced by tests/e2e/run, whose Xvfb display, helpers (start_windowed, click_at, capture,
 # label_centre, fail) and variables (sortie, shots, work, check) it uses.
@@ -94,8 +95,9 @@ drag_x() {
 full_loop() {
     local store=$work/loop.db ref=$work/loop_ref.db
     rm -f "$store" "$ref" "$work/loop_frames"
-    if ! "$sortie" sim --scene main --frames 1 --store "$store" --store-int decoration=30 \
-        --store-int LoadOnOff=1 --store-float mig21hp=20 >"$work/loop_prepare.out" 2>&1; then
+    # (Written from the top ten, not the hangar: the hangar would take the MiG-21 in as seen.)
+    if ! "$sortie" sim --scene Rank --frames 1 --store "$store" --store-int decoration=30 \
+        --store-int LoadOnOff=1 --store-float mig21hp=20 --store-int hangarUnlocked=1 >"$work/loop_prepare.out" 2>&1; then
         cat "$work/loop_prepare.out" >&2
         fail "the loop's saved progress could not be prepared"
         return
@@ -110,8 +112,9 @@ full_loop() {
         fail "the loop's reference screens did not run"
         return
     }
-    local card takeoff home
+    local card locked takeoff home
     card=$(label_centre "$shots/loop_ref_hangar.png" "MiG-21 Fishbed") &&
+        locked=$(label_centre "$shots/loop_ref_hangar.png" "F-4 Phantom II") &&
         takeoff=$(label_centre "$shots/loop_ref_hangar.png" "TAKE OFF") &&
         home=$(label_centre "$shots/loop_ref_results.png" "HANGAR") || {
         fail "the loop's buttons are not where the labels say"
@@ -126,6 +129,13 @@ sys.exit(any(l["text"] == "UNLOCKS AT" and l["area"][0] < x + w and x < l["area"
              and y < l["area"][1] < y + 240 for l in labels))
 EOF
 
+    # The MiG-21 is news: announced, and its card marked.
+    python3 - "$shots/loop_ref_hangar.png" <<'EOF' || fail "the hangar did not announce the MiG-21 as a new jet"
+import json, sys
+texts = [l["text"] for l in json.load(open(sys.argv[1] + ".labels.json", encoding="utf-8"))["labels"]]
+sys.exit(not ("NEW JET UNLOCKED: MiG-21 Fishbed" in texts and "NEW" in texts))
+EOF
+
     echo "e2e: full loop: hangar, MiG-21 at ${card/ /,}, take off at ${takeoff/ /,}, results' hangar at ${home/ /,}"
     if ! limit=$loop_limit start_windowed loop --store "$store" --trace "$loop_trace"; then
         fail "no window for the full loop"
@@ -135,6 +145,9 @@ EOF
     if wait_scene main 1 10; then
         wait_frames 45 5
         loop_capture 1_hangar
+        click_at ${locked} # a locked card: it says what it needs
+        sleep 0.6
+        loop_capture 1b_locked_card
         click_at ${card}
         sleep 0.6
         loop_capture 2_selected
@@ -243,6 +256,13 @@ picked = [e for e in hangar[first_press or 0:] if e["kind"] == "store_write" and
 check(first_press is not None and any(e["value"] == "1" for e in picked),
       "no \"PlayerSelect\" := 1 after the tap on the MiG-21's card")
 
+# The milestones: the MiG-21 announced once (and its "new" mark gone once it is picked), and the
+# tap on the locked F-4 answered with a notice.
+check(writes(hangar, "hangarUnlocked") == ["2"], f"the hangar counted unlocks {writes(hangar, 'hangarUnlocked')}")
+check(writes(hangar, "hangarNewJets")[-1:] == ["0"], f"new-jet marks {writes(hangar, 'hangarNewJets')}")
+notices = [e for e in hangar if e["kind"] == "routine_start" and e["detail"] == "HideNoticeLater"]
+check(len(notices) >= 2, f"{len(notices)} hangar notices, expected the new jet's and the locked card's")
+
 # The battle flies the MiG-21, its guns fire volleys, enemies come, the drag and the double tap arrive.
 check(any(e["kind"] == "message" and e["object"] == "Mig21" and e["detail"] == "SetSpawnArea" for e in battle),
       "the battle did not wake the MiG-21")
@@ -291,6 +311,8 @@ check(writes(results, "decoration") == [str(30 + gained)],
 if score > 0:
     check(writes(results, "bestScore") == [str(score)], f"best score writes {writes(results, 'bestScore')} for score {score}")
 check(len(presses(results)) >= 2, "no tap on the results' HANGAR button")
+banner = [e for e in results if e["kind"] == "routine_start" and e["object"] == "NewBestBanner"]
+check(bool(banner) == (score > 0), f"new best banner shown {len(banner)} times for a first score of {score}")
 
 # Back in the hangar the MiG-21 is still the pick.
 check(all(v == "1" for v in writes(back, "PlayerSelect")), "the hangar changed the pick on its own")

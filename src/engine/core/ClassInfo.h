@@ -11,11 +11,15 @@
 //           .Build();
 //       return info;
 //   }
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Arg.h"
@@ -195,6 +199,18 @@ void RemapMember(void* owner, const RemapTable& m) {
     using F = MemberField<decltype(M)>;
     FieldCodec<typename F::Type>::Remap(static_cast<typename F::Class*>(owner)->*M, m);
 }
+template <auto M, size_t I>
+void ReadElement(void* owner, const YAML::Node& n, LoadContext& ctx) {
+    using F = MemberField<decltype(M)>;
+    auto& element = std::get<I>(static_cast<typename F::Class*>(owner)->*M);
+    FieldCodec<std::remove_cvref_t<decltype(element)>>::Read(n, element, ctx);
+}
+template <auto M, size_t I>
+void RemapElement(void* owner, const RemapTable& m) {
+    using F = MemberField<decltype(M)>;
+    auto& element = std::get<I>(static_cast<typename F::Class*>(owner)->*M);
+    FieldCodec<std::remove_cvref_t<decltype(element)>>::Remap(element, m);
+}
 void IndexOps(std::vector<OpInfo>& ops, std::vector<int16_t>& byName);
 }  // namespace detail
 
@@ -221,6 +237,18 @@ public:
         info_.fields_.push_back({std::move(name), &detail::ReadMember<M>, &detail::RemapMember<M>});
         return *this;
     }
+    // One field per element of a std::array member, element i under the name `nameOf(i)` (a
+    // std::string); an empty name leaves that element out. For rows of a fixed table whose scene
+    // fields carry each row's own name:
+    //   b.Fields<&GameCantrollor::aircraft>([](size_t i) { return std::string(Roster()[i].battleObject); });
+    template <auto M, class NameOf>
+    ClassBuilder& Fields(NameOf&& nameOf) {
+        using Array = typename detail::MemberField<decltype(M)>::Type;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (AddElement<M, I>(nameOf(I)), ...);
+        }(std::make_index_sequence<std::tuple_size_v<Array>>());
+        return *this;
+    }
     template <auto M>
     ClassBuilder& Op(std::string name) {
         using Fn = detail::MemberFn<decltype(M)>;
@@ -239,6 +267,12 @@ public:
     }
 
 private:
+    template <auto M, size_t I>
+    void AddElement(std::string name) {
+        if (name.empty()) return;
+        info_.fields_.push_back({std::move(name), &detail::ReadElement<M, I>, &detail::RemapElement<M, I>});
+    }
+
     ClassInfo info_;
 };
 

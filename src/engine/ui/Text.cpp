@@ -28,6 +28,8 @@ const ClassInfo& Text::Describe() {
                                       .Field<&Text::color>("color")
                                       .Field<&Text::alignment>("alignment")
                                       .Field<&Text::bold>("bold")
+                                      .Field<&Text::outlineColor>("outlineColor")
+                                      .Field<&Text::outlineWidth>("outlineWidth")
                                       .Op<&Text::SetText>("SetText")
                                       .Build();
     return info;

@@ -20,12 +20,16 @@ struct FieldCodec<TextAlign> {
 
 class Text : public Component {
     ENGINE_COMPONENT(Text)
-public:
+  public:
     std::string text;
     float fontSize = 32;
     Color color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
+    // An outline of `outlineWidth` canvas units around the glyphs, in `outlineColor`; none at width 0
+    // (the default) or a transparent colour. Keeps a label readable over anything behind it.
+    Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
     // Reuses the string's capacity (labels change every frame without allocating).
     void SetText(std::string_view t) { text.assign(t); }
 };

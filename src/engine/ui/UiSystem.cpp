@@ -224,9 +224,21 @@ void UiSystem::BuildDrawList(DrawList& list) {
                         list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor,
                                      order);
                 }
-                if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
+                if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty()) {
+                    // The outline: the same label in the outline colour at eight offsets around it,
+                    // drawn first (one cached label texture serves all nine).
+                    if (tx->outlineWidth > 0 && tx->outlineColor.a > 0) {
+                        const Color oc = Mul(tx->outlineColor, tint);
+                        const float w = tx->outlineWidth, d = w * 0.7071f;
+                        const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                                 {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+                        for (Vec2 off : offsets)
+                            list.AddText(layer, tx->text, tx->fontSize, oc, tx->alignment,
+                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order);
+                    }
                     list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
                                  order);
+                }
                 if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
                 return true;
             },

@@ -1,6 +1,5 @@
 #include "game/battle/GameCantrollor.h"
 
-#include <array>
 #include <string>
 
 #include "engine/core/Format.h"
@@ -23,17 +22,8 @@ constexpr float kOffFieldMargin = 2.0f;   // how far outside the spawn frame "ou
 }  // namespace
 
 engine::ObjectRef* GameCantrollor::AircraftObject(int32_t rosterIndex) {
-    // Roster order (see game/progress/Roster.h).
-    static constexpr std::array<engine::ObjectRef GameCantrollor::*, kRosterSize> kByRoster = {
-        &GameCantrollor::playerF86,     &GameCantrollor::playerMig21,  &GameCantrollor::playerF4,
-        &GameCantrollor::playerF5,      &GameCantrollor::playerF16,    &GameCantrollor::playerSu27,
-        &GameCantrollor::playerHarrier, &GameCantrollor::playerMirage, &GameCantrollor::playerT50,
-        &GameCantrollor::playerSu35,    &GameCantrollor::playerF18,    &GameCantrollor::playerRafale,
-        &GameCantrollor::playerFa50,    &GameCantrollor::playerF15,    &GameCantrollor::playerTypoon,
-        &GameCantrollor::playerA10,     &GameCantrollor::playerF35a,
-    };
-    if (rosterIndex < 0 || rosterIndex >= static_cast<int32_t>(kByRoster.size())) return nullptr;
-    return &(this->*kByRoster[static_cast<size_t>(rosterIndex)]);
+    if (!RosterRowFor(rosterIndex)) return nullptr;
+    return &aircraft[static_cast<size_t>(rosterIndex)];
 }
 
 void GameCantrollor::Awake() {
@@ -240,23 +230,7 @@ const engine::ClassInfo& GameCantrollor::Describe() {
             .Field<&GameCantrollor::scoreText>("scoreText")
             .Field<&GameCantrollor::textEnemyCount>("textEnemyCount")
             .Field<&GameCantrollor::allDecorationText>("allDecorationText")
-            .Field<&GameCantrollor::playerF86>("playerF86")
-            .Field<&GameCantrollor::playerMig21>("playerMig21")
-            .Field<&GameCantrollor::playerF4>("playerF4")
-            .Field<&GameCantrollor::playerF5>("playerF5")
-            .Field<&GameCantrollor::playerF16>("playerF16")
-            .Field<&GameCantrollor::playerSu27>("playerSu27")
-            .Field<&GameCantrollor::playerHarrier>("playerHarrier")
-            .Field<&GameCantrollor::playerMirage>("playerMirage")
-            .Field<&GameCantrollor::playerT50>("playerT50")
-            .Field<&GameCantrollor::playerSu35>("playerSu35")
-            .Field<&GameCantrollor::playerF18>("playerF18")
-            .Field<&GameCantrollor::playerRafale>("playerRafale")
-            .Field<&GameCantrollor::playerFa50>("playerFa50")
-            .Field<&GameCantrollor::playerF15>("playerF15")
-            .Field<&GameCantrollor::playerTypoon>("playerTypoon")
-            .Field<&GameCantrollor::playerA10>("playerA10")
-            .Field<&GameCantrollor::playerF35a>("playerF35a")
+            .Fields<&GameCantrollor::aircraft>([](size_t i) { return std::string(Roster()[i].battleObject); })
             .Op<&GameCantrollor::AddScore>("AddScore")
             .Op<&GameCantrollor::AddCount>("AddCount")
             .Op<&GameCantrollor::WaveCleared>("WaveCleared")

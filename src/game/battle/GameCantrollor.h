@@ -10,6 +10,7 @@
 // A wave index that names no wave at a wave start (an empty list, a repeatFromWave outside the
 // list, a negative stored stage) leaves the director idle for the rest of the battle, with one
 // warning in the debug log.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameNames.h"
 #include "game/battle/WaveRecords.h"
+#include "game/progress/Roster.h"
 
 namespace game {
 
@@ -44,10 +46,9 @@ class GameCantrollor : public engine::Component {
     engine::ComponentRef<engine::Text> scoreText;
     engine::ComponentRef<engine::Text> textEnemyCount;
     engine::ComponentRef<engine::Text> allDecorationText;
-    // One aircraft object per roster row; the selected one is activated on creation.
-    engine::ObjectRef playerF86, playerMig21, playerF4, playerF5, playerF16, playerSu27, playerHarrier,
-        playerMirage, playerT50, playerSu35, playerF18, playerRafale, playerFa50, playerF15, playerTypoon,
-        playerA10, playerF35a;
+    // One aircraft object per roster row, in the scene under the row's battleObject name
+    // ("playerF86"); the selected one is activated on creation.
+    std::array<engine::ObjectRef, kRosterSize> aircraft;
 
     void Awake() override;
     void Start() override;

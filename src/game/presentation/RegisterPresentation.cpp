@@ -1,5 +1,6 @@
 #include "game/GameClasses.h"
 #include "game/presentation/Cloud.h"
+#include "game/presentation/HitFeedback.h"
 #include "game/presentation/PosCloud.h"
 #include "game/presentation/ShakeCamera.h"
 #include "game/presentation/SoundManager.h"
@@ -15,6 +16,7 @@ void RegisterPresentation(engine::World& world) {
     world.RegisterClass(ShakeCamera::Describe());
     world.RegisterClass(PosCloud::Describe());
     world.RegisterClass(Cloud::Describe());
+    world.RegisterClass(HitFeedback::Describe());
 }
 
 }  // namespace game

@@ -51,6 +51,17 @@ struct RosterRow {
     std::string_view statusSaveOp;   // aircraft status save operation ("F86Save")
     std::string_view hangarPickOp;   // hangar select handler ("PlayerF86")
     std::string_view hangarStatsOp;  // hangar statistics routine ("F86Load")
+
+    // The hangar scene's fields for this row's widgets (see MainGameManager).
+    struct HangarFields {
+        std::string_view lockImage;  // "" for the F86, which has none; "mig21lockImage", "f4LockImage"
+        std::string_view toggle;     // "togglef86", "toggleMig21"
+        std::string picture;         // the highlight image: the prefix ("f86")
+        std::string slider;          // prefix + "slider"
+        std::string level;           // prefix + "lv"
+        std::string speed;           // prefix + "spd"
+        std::string health;          // prefix + "hp"
+    } hangar;
 };
 
 // All rows in index order.

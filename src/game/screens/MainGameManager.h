@@ -18,6 +18,7 @@
 // roster's names) write their argument to "PlayerSelect"; GameScene loads "game"; StageLevelReset
 // writes 0 to "stageLevel". The seventeen statistics routines (F86Load … F35Load) refresh one
 // aircraft's four widgets.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/progress/Roster.h"
 
 namespace game {
 
@@ -40,52 +42,14 @@ public:
     using SliderRef = engine::ComponentRef<engine::Slider>;
 
     TextRef decorationText;
-    // Lock images of roster indices 1..16 (the F86 has none).
-    engine::ObjectRef mig21lockImage, f4LockImage, f5LockImage, f16LockImage, su27LockImage, hariLockImage,
-        mirageLockImage, t50LockImage, su35LockImage, f18LockImage, rafalLockImage, fa50LockImage,
-        f15LockImage, typnLockImage, a10LockImage, f35LockImage;
-    // Toggles, roster order.
-    ToggleRef togglef86, toggleMig21, toggleF4, toggleF5, toggleF16, toggleSu27, toggleHari, toggleMirage,
-        togglet50, togglesu35, togglef18, togglerafal, togglefa50, togglef15, toggletypn, togglea10,
-        togglef35;
-    // Highlight images (the selected aircraft's picture), roster order.
-    engine::ObjectRef f86, mig21, f4, f5, f16, su27, hari, mirage, t50, su35, f18, rafal, fa50, f15, typn,
-        a10, f35;
-    // Statistics widgets per aircraft, roster order: level bar, level, speed, maximum health.
-    SliderRef f86slider;
-    TextRef f86lv, f86spd, f86hp;
-    SliderRef mig21slider;
-    TextRef mig21lv, mig21spd, mig21hp;
-    SliderRef f4slider;
-    TextRef f4lv, f4spd, f4hp;
-    SliderRef f5slider;
-    TextRef f5lv, f5spd, f5hp;
-    SliderRef f16slider;
-    TextRef f16lv, f16spd, f16hp;
-    SliderRef su27slider;
-    TextRef su27lv, su27spd, su27hp;
-    SliderRef harislider;
-    TextRef harilv, harispd, harihp;
-    SliderRef mirageslider;
-    TextRef miragelv, miragespd, miragehp;
-    SliderRef t50slider;
-    TextRef t50lv, t50spd, t50hp;
-    SliderRef su35slider;
-    TextRef su35lv, su35spd, su35hp;
-    SliderRef f18slider;
-    TextRef f18lv, f18spd, f18hp;
-    SliderRef rafalslider;
-    TextRef rafallv, rafalspd, rafalhp;
-    SliderRef fa50slider;
-    TextRef fa50lv, fa50spd, fa50hp;
-    SliderRef f15slider;
-    TextRef f15lv, f15spd, f15hp;
-    SliderRef typnslider;
-    TextRef typnlv, typnspd, typnhp;
-    SliderRef a10slider;
-    TextRef a10lv, a10spd, a10hp;
-    SliderRef f35slider;
-    TextRef f35lv, f35spd, f35hp;
+    // The widgets of each aircraft, by roster index; in the scene each under the name its roster
+    // row gives it (RosterRow::hangar: "mig21lockImage", "togglef86", "f86slider" ...).
+    std::array<engine::ObjectRef, kRosterSize> lockImages;  // none for the F86 (index 0)
+    std::array<ToggleRef, kRosterSize> toggles;
+    std::array<engine::ObjectRef, kRosterSize> pictures;  // the selected aircraft's highlight image
+    // Statistics: level bar, level, speed, maximum health.
+    std::array<SliderRef, kRosterSize> levelBars;
+    std::array<TextRef, kRosterSize> levelTexts, speedTexts, healthTexts;
     TextRef stageLevelText;
     engine::ComponentRef<engine::Scrollbar> scrollbar;
 

@@ -13,7 +13,9 @@ void RankRecorder::Start() {
     run.score = store.GetInt(kKeyScore, 0);
     run.plane = store.GetInt(kKeyPlayerSelect, 0);
     run.date = fixedDate != 0 ? fixedDate : RankTable::Today();
+    run.run = store.GetInt(kKeyLastRun, 0);
     place = RankTable::Record(store, run);
+    if (run.run != 0) store.SetInt(kKeyLastRun, 0);
 }
 
 const engine::ClassInfo& RankRecorder::Describe() {

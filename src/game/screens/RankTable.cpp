@@ -22,6 +22,7 @@ void Write(engine::Store& store, int32_t place, const RankEntry& e) {
     store.SetInt(Key(place, "score"), e.score);
     store.SetInt(Key(place, "plane"), e.plane);
     store.SetInt(Key(place, "date"), e.date);
+    store.SetInt(Key(place, "run"), e.run);
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ std::vector<RankEntry> RankTable::Load(const engine::Store& store) {
     runs.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         runs.push_back({store.GetInt(Key(i, "score"), 0), store.GetInt(Key(i, "plane"), 0),
-                        store.GetInt(Key(i, "date"), 0)});
+                        store.GetInt(Key(i, "date"), 0), store.GetInt(Key(i, "run"), 0)});
     return runs;
 }
 

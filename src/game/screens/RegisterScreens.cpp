@@ -1,10 +1,13 @@
 #include "game/GameClasses.h"
-#include "game/screens/PauseButton.h"
 #include "game/screens/GameScript.h"
+#include "game/screens/HangarMilestones.h"
 #include "game/screens/MainGameManager.h"
 #include "game/screens/NewBehaviourScript.h"
+#include "game/screens/NewBestBanner.h"
+#include "game/screens/PauseButton.h"
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
+#include "game/screens/RankReplays.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
 #include "game/screens/StartCame.h"
@@ -29,6 +32,9 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(ToggleIsOn::Describe());
     world.RegisterClass(UIControl::Describe());
     world.RegisterClass(PauseButton::Describe());
+    world.RegisterClass(HangarMilestones::Describe());
+    world.RegisterClass(NewBestBanner::Describe());
+    world.RegisterClass(RankReplays::Describe());
 }
 
 }  // namespace game

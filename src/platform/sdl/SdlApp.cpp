@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/Settings.h"
@@ -77,6 +78,8 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->AddSystem(commitOnLoad_.get());
     world_->SetService<SdlApp>(this);
     world_->SetService<PauseControl>(this);
+    haptics_ = std::make_unique<SdlHaptics>(options_.vibration ? options_.vibration() : nullptr);
+    world_->SetService<Haptics>(haptics_.get());
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     host_.Setup(*world_, *store_);
     ApplySound();
@@ -87,10 +90,12 @@ SdlApp::~SdlApp() {
     world_->ClearScene();
     world_->SetService<SdlApp>(nullptr);
     world_->SetService<PauseControl>(nullptr);
+    world_->SetService<Haptics>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
     world_.reset();
+    haptics_.reset();
     audio_.reset();
     renderer_.reset();
     text_.reset();  // its textures go before the renderer

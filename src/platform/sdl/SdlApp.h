@@ -27,8 +27,8 @@
 //
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
-#include "engine/core/PauseControl.h"
 #include <SDL.h>
+#include "engine/core/PauseControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Haptics.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Viewport.h"
 #include "engine/store/Store.h"
@@ -49,6 +50,7 @@ namespace engine {
 
 class EngineServices;
 class SdlAudio;
+class SdlHaptics;
 class SdlRenderer;
 class SdlWindow;
 class Settings;
@@ -95,6 +97,9 @@ class SdlApp : public PauseControl {
         uint64_t frames = 0;             // stop after this many logic frames (0: never)
         std::string screenshot;          // PNG of the display frame after the last one
         bool printTimes = false;         // frame-time summary on stdout at the end
+        // Makes the device's own vibration where the platform offers one (a phone's); its pulses go
+        // with the game pads' rumble (SdlHaptics). Unset: pads only.
+        std::function<std::unique_ptr<Haptics>()> vibration;
     };
 
     // Opens the window, the audio device and the store (a store that cannot be opened is a
@@ -139,6 +144,7 @@ class SdlApp : public PauseControl {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlHaptics> haptics_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<World> world_;
     std::unique_ptr<EngineServices> services_;

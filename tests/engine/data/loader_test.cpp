@@ -1,6 +1,7 @@
 // Scene and template files: what loads, and the exact message for what does not.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -33,15 +34,20 @@ public:
     engine::ObjectRef target;
     engine::ComponentRef<Holder> other;
     engine::TemplateRef shot;
+    std::array<engine::ObjectRef, 3> wings;  // rows of a table: "leftWing", none, "rightWing"
 };
 const engine::ClassInfo& Holder::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<Holder>("Holder")
-                                              .Field<&Holder::count>("count")
-                                              .Field<&Holder::spots>("spots")
-                                              .Field<&Holder::target>("target")
-                                              .Field<&Holder::other>("other")
-                                              .Field<&Holder::shot>("shot")
-                                              .Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<Holder>("Holder")
+            .Field<&Holder::count>("count")
+            .Field<&Holder::spots>("spots")
+            .Field<&Holder::target>("target")
+            .Field<&Holder::other>("other")
+            .Field<&Holder::shot>("shot")
+            .Fields<&Holder::wings>([](size_t i) {
+                return std::string(i == 0 ? "leftWing" : i == 2 ? "rightWing" : "");
+            })
+            .Build();
     return info;
 }
 
@@ -118,6 +124,28 @@ TEST(Loader, ReadsObjectsFieldsRecordsAndTemplateInstances) {
     EXPECT_EQ(copy->FindChild("Wing")->GetComponent<Holder>()->count, 4);
     EXPECT_EQ(copy->GetComponent<Holder>()->target.get(), copy->FindChild("Wing"));
     EXPECT_NEAR(copy->transform().rotationZ(), 45, 1e-5);
+}
+
+TEST(Loader, RowFieldsReadEachElementUnderItsRowsNameAndCopiesRemapThem) {
+    DataDir d;
+    d.Write(
+        "templates/plane.yaml",
+        "root:\n  name: Plane\n  components:\n    - type: Holder\n      fields: {leftWing: L, rightWing: R}\n"
+        "  children:\n    - name: L\n    - name: R\n");
+    d.Write("scenes/s.yaml",
+            "objects:\n  - name: A\n    components: [{type: Holder, fields: {rightWing: B}}]\n  - name: B\n"
+            "  - template: plane\n");
+    Loaded l(d.root());
+    l.world.LoadSceneNow("s");
+    const auto& wings = l.world.FindByPath("A")->GetComponent<Holder>()->wings;
+    EXPECT_FALSE(wings[0]);
+    EXPECT_FALSE(wings[1]);
+    EXPECT_EQ(wings[2].get(), l.world.FindByPath("B"));
+
+    auto* copy = l.world.Instantiate(l.world.FindPrototype("plane"));
+    const auto& own = copy->GetComponent<Holder>()->wings;
+    EXPECT_EQ(own[0].get(), copy->FindChild("L"));
+    EXPECT_EQ(own[2].get(), copy->FindChild("R"));
 }
 
 TEST(Loader, PooledCopiesAreReusedWithFreshIdentityAndValues) {
@@ -218,6 +246,8 @@ const Broken kBroken[] = {
      ":7:29: Holder.spots[0].spawnObject: no template \"shots/bulet\""},
     {"bad_path", "objects:\n  - name: A\n    components: [{type: Holder, fields: {target: Nowhere/X}}]\n",
      ":3:50: Holder.target: no object \"Nowhere/X\""},
+    {"row_without_a_field", "objects:\n  - name: A\n    components: [{type: Holder, fields: {\"\": B}}]\n",
+     ":3:42: Holder.: unknown field"},
     {"override_of_missing_field", "objects:\n  - template: shots/bullet\n    set: {\"Holder.speed\": 3}\n",
      ":3:11: set: Holder.speed: unknown field"},
 };

@@ -1,13 +1,18 @@
-// Slider clamping, the scroll bar's value and drag, animator states, text alignment.
+// Slider clamping, the scroll bar's value and drag, animator states, text alignment and outline.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestKit.h"
 
 namespace {
@@ -166,6 +171,48 @@ TEST(Text, AlignmentIsReadByNameAndAnythingElseIsALoadError) {
                                 "/scenes/bad.yaml:3:51: Text.alignment: expected left, center, right or "
                                 "upperLeft … lowerRight, found \"middle\"");
     }
+}
+
+TEST(Text, AnOutlineIsTheLabelInItsColourAtEightOffsetsDrawnUnderTheLabel) {
+    UiGame g;
+    g.Load(
+        "objects:\n"
+        "  - name: C\n"
+        "    components: [{type: Canvas, fields: {referenceResolution: [1280, 720]}}]\n"
+        "    children:\n"
+        "      - name: Plain\n"
+        "        components: [{type: RectTransform, fields: {sizeDelta: [100, 40]}}, {type: Text, fields: "
+        "{text: a}}]\n"
+        "      - name: Ringed\n"
+        "        components:\n"
+        "          - {type: RectTransform, fields: {sizeDelta: [100, 40]}}\n"
+        "          - {type: Text, fields: {text: b, color: [1, 1, 0, 1], outlineColor: [0.2, 0, 0, 1],\n"
+        "                                  outlineWidth: 3}}\n");
+    g.game.Step();
+    engine::DrawList list;
+    g.game.world().GetService<engine::UiSystem>()->BuildDrawList(list);
+    const auto texts = list.Texts(engine::DrawLayer::ScreenCanvas);
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(list.TextOf(texts[0]), "a");
+    const engine::Rect r = texts[9].rect;
+    EXPECT_EQ(list.TextOf(texts[9]), "b");
+    EXPECT_EQ(texts[9].color, (engine::Color{1, 1, 0, 1}));
+    float furthest = 0;
+    for (size_t i = 1; i < 9; ++i) {
+        EXPECT_EQ(list.TextOf(texts[i]), "b");
+        EXPECT_EQ(texts[i].color, (engine::Color{0.2f, 0, 0, 1}));
+        const float dx = texts[i].rect.x - r.x, dy = texts[i].rect.y - r.y;
+        EXPECT_NEAR(std::hypot(dx, dy), 3.0f, 1e-3f) << i;
+        furthest = std::max({furthest, std::fabs(dx), std::fabs(dy)});
+        EXPECT_EQ(texts[i].rect.width, r.width);
+    }
+    EXPECT_FLOAT_EQ(furthest, 3.0f);
+
+    // No width, or a transparent colour: no outline.
+    g.Get<engine::Text>("C/Ringed")->outlineColor.a = 0;
+    engine::DrawList none;
+    g.game.world().GetService<engine::UiSystem>()->BuildDrawList(none);
+    EXPECT_EQ(none.Texts(engine::DrawLayer::ScreenCanvas).size(), 2u);
 }
 
 }  // namespace

@@ -59,11 +59,6 @@ class SelectedAircraft : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SelectedAircraft, OnlyTheSelectedRosterObjectIsActivated) {
     using G = game::GameCantrollor;
-    static constexpr std::array<engine::ObjectRef G::*, 17> kFields = {
-        &G::playerF86,  &G::playerMig21,   &G::playerF4,     &G::playerF5,  &G::playerF16,
-        &G::playerSu27, &G::playerHarrier, &G::playerMirage, &G::playerT50, &G::playerSu35,
-        &G::playerF18,  &G::playerRafale,  &G::playerFa50,   &G::playerF15, &G::playerTypoon,
-        &G::playerA10,  &G::playerF35a};
     const int32_t selected = GetParam();
     DirectorRig rig;
     rig.store().SetInt("PlayerSelect", selected);
@@ -74,7 +69,7 @@ TEST_P(SelectedAircraft, OnlyTheSelectedRosterObjectIsActivated) {
     }
     rig.Build([&](G& d) {
         d.waves = {DirectorRig::Timed(100, {})};
-        for (size_t i = 0; i < aircraft.size(); ++i) d.*kFields[i] = aircraft[i];
+        for (size_t i = 0; i < aircraft.size(); ++i) d.aircraft[i] = aircraft[i];
     });
     for (size_t i = 0; i < aircraft.size(); ++i)
         EXPECT_EQ(aircraft[i]->activeSelf(), static_cast<int32_t>(i) == selected) << "roster index " << i;
