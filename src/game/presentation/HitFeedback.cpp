@@ -120,11 +120,11 @@ void HitFeedback::SetWarning(bool on) {
         warningClock_ = 0;
         nextBeep_ = 0;
         if (slider) barColor_ = slider->fillColor;
-        if (bar) barScale_ = bar->transform().localScale;
+        if (bar) barScale_ = bar->transform().localScale();
         return;
     }
     if (slider) slider->fillColor = barColor_;
-    if (bar) bar->transform().localScale = barScale_;
+    if (bar) bar->transform().SetLocalScale(barScale_);
 }
 
 void HitFeedback::PulseBar() {
@@ -135,7 +135,7 @@ void HitFeedback::PulseBar() {
     if (auto* slider = bar->GetComponent<engine::Slider>())
         slider->fillColor = Mix(barColor_, warningColor, t);
     const float grow = 1.0f + kBarPulseGrowth * t;
-    bar->transform().localScale = {barScale_.x * grow, barScale_.y * grow, barScale_.z};
+    bar->transform().SetLocalScale({barScale_.x * grow, barScale_.y * grow, barScale_.z});
 }
 
 void HitFeedback::Play(engine::ClipRef clip) {

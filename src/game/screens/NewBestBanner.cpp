@@ -42,16 +42,16 @@ void NewBestBanner::Start() {
 engine::Routine NewBestBanner::Pop() {
     engine::GameObject* b = banner.get();
     if (!b) co_return;
-    const engine::Vec3 own = b->transform().localScale;
+    const engine::Vec3 own = b->transform().localScale();
     for (float t = 0; t < popTime; t += world().deltaTime()) {
         // Rises past its own size, then settles back onto it.
         const float u = std::clamp(t / std::max(popTime, 1e-3f), 0.0f, 1.0f);
         const float s = kSmallest + (1 - kSmallest) * u + kOvershoot * std::sin(u * 3.14159265f);
         if (engine::GameObject* now = banner.get())
-            now->transform().localScale = {own.x * s, own.y * s, own.z};
+            now->transform().SetLocalScale({own.x * s, own.y * s, own.z});
         co_await engine::NextFrame{};
     }
-    if (engine::GameObject* now = banner.get()) now->transform().localScale = own;
+    if (engine::GameObject* now = banner.get()) now->transform().SetLocalScale(own);
 }
 
 }  // namespace game

@@ -111,7 +111,7 @@ TEST(HitFeedback, LowHealthBeepsEverySecondAndPulsesTheBarUntilHealthIsBack) {
     Battle b(nullptr);
     auto* slider = b.bar->GetComponent<engine::Slider>();
     const engine::Color ownColour = slider->fillColor;
-    const engine::Vec3 ownScale = b.bar->transform().localScale;
+    const engine::Vec3 ownScale = b.bar->transform().localScale();
     const float max = b.status().hpMax;
     ASSERT_GT(max, 0);
 
@@ -125,7 +125,7 @@ TEST(HitFeedback, LowHealthBeepsEverySecondAndPulsesTheBarUntilHealthIsBack) {
     EXPECT_TRUE(b.feedback->warning());
     EXPECT_EQ(b.Cues("low_health"), 1u);
     b.game->Step(15);  // a quarter second: the middle of a pulse
-    EXPECT_GT(b.bar->transform().localScale.x, ownScale.x * 1.2f);
+    EXPECT_GT(b.bar->transform().localScale().x, ownScale.x * 1.2f);
     EXPECT_FALSE(slider->fillColor == ownColour);
     b.game->Step(45 + 60);  // two seconds after the warning began
     EXPECT_EQ(b.Cues("low_health"), 3u);
@@ -134,7 +134,7 @@ TEST(HitFeedback, LowHealthBeepsEverySecondAndPulsesTheBarUntilHealthIsBack) {
     b.game->Step();
     EXPECT_FALSE(b.feedback->warning());
     EXPECT_EQ(slider->fillColor, ownColour);
-    EXPECT_EQ(b.bar->transform().localScale, ownScale);
+    EXPECT_EQ(b.bar->transform().localScale(), ownScale);
     b.game->Step(120);
     EXPECT_EQ(b.Cues("low_health"), 3u);
 }
