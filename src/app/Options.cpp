@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Log.h"
+
 namespace sortie {
 namespace {
 
@@ -13,8 +15,9 @@ int64_t ParseInt(const std::string& flag, const std::string& v, int64_t min) {
     errno = 0;
     long long n = std::strtoll(v.c_str(), &end, 10);
     if (v.empty() || *end || errno || n < min)
-        throw UsageError(flag + ": expected a whole number" + (min > 0 ? " of at least " + std::to_string(min) : std::string()) +
-                         ", got \"" + v + "\"");
+        throw UsageError(flag + ": expected a whole number" +
+                         (min > 0 ? " of at least " + std::to_string(min) : std::string()) + ", got \"" + v +
+                         "\"");
     return n;
 }
 
@@ -32,11 +35,12 @@ const char* UsageText() {
     return "usage:\n"
            "  sortie [--scene NAME] [--data DIR] [--store PATH] [--font FILE] [--fullscreen] [--mute]\n"
            "         [--size WxH] [--frames N [--screenshot FILE]] [--replay FILE] [--trace FILE]\n"
-           "         [--ads SETTING=VALUE[,SETTING=VALUE...]]                       play in a window\n"
+           "         [--ads SETTING=VALUE[,SETTING=VALUE...]] [--log LEVEL]         play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
            "         [--record FILE | --replay FILE --verify] [--pilot bot] [--until-scene NAME]\n"
-           "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]        run headless\n"
+           "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]\n"
+           "         [--log debug|info|warning|error]                                run headless\n"
            "  sortie check [--data DIR]                                             validate the data\n";
 }
 
@@ -54,40 +58,72 @@ Options ParseOptions(int argc, char** argv) {
     };
     for (; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--scene") o.scene = value(a);
-        else if (a == "--frames") o.frames = ParseInt(a, value(a), 1), o.framesGiven = true;
-        else if (a == "--dt") o.dt = ParseSeconds(a, value(a));
-        else if (a == "--seed") o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0));
-        else if (a == "--input") o.input = value(a);
-        else if (a == "--store") o.store = value(a);
-        else if (a == "--trace") o.trace = value(a);
-        else if (a == "--record") o.record = value(a);
-        else if (a == "--replay") o.replay = value(a);
-        else if (a == "--verify") o.verify = true;
-        else if (a == "--data") o.dataDirs.push_back(value(a));
-        else if (a == "--set") o.sets.push_back(value(a));
-        else if (a == "--screenshot") o.screenshot = value(a);
-        else if (a == "--font") o.font = value(a);
-        else if (a == "--pilot") o.pilot = value(a);
-        else if (a == "--ads") o.adFlags.push_back(value(a));
-        else if (a == "--store-int") o.storeSets.push_back("i:" + value(a));
-        else if (a == "--store-float") o.storeSets.push_back("f:" + value(a));
-        else if (a == "--until-scene") o.untilScene = value(a);
-        else if (a == "--summary") o.summary = value(a);
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--mute") o.muted = true;
-        else if (a == "--size") {
+        if (a == "--scene")
+            o.scene = value(a);
+        else if (a == "--frames")
+            o.frames = ParseInt(a, value(a), 1), o.framesGiven = true;
+        else if (a == "--dt")
+            o.dt = ParseSeconds(a, value(a));
+        else if (a == "--seed")
+            o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0));
+        else if (a == "--input")
+            o.input = value(a);
+        else if (a == "--store")
+            o.store = value(a);
+        else if (a == "--trace")
+            o.trace = value(a);
+        else if (a == "--record")
+            o.record = value(a);
+        else if (a == "--replay")
+            o.replay = value(a);
+        else if (a == "--verify")
+            o.verify = true;
+        else if (a == "--data")
+            o.dataDirs.push_back(value(a));
+        else if (a == "--set")
+            o.sets.push_back(value(a));
+        else if (a == "--screenshot")
+            o.screenshot = value(a);
+        else if (a == "--font")
+            o.font = value(a);
+        else if (a == "--pilot")
+            o.pilot = value(a);
+        else if (a == "--ads")
+            o.adFlags.push_back(value(a));
+        else if (a == "--store-int")
+            o.storeSets.push_back("i:" + value(a));
+        else if (a == "--store-float")
+            o.storeSets.push_back("f:" + value(a));
+        else if (a == "--until-scene")
+            o.untilScene = value(a);
+        else if (a == "--summary")
+            o.summary = value(a);
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--mute")
+            o.muted = true;
+        else if (a == "--log") {
+            std::string v = value(a);
+            engine::LogLevel level;
+            if (!engine::Log::ParseLevel(v, &level))
+                throw UsageError("--log: expected debug, info, warning or error, got \"" + v + "\"");
+            o.logLevel = v;
+        } else if (a == "--size") {
             std::string v = value(a);
             size_t x = v.find('x');
             if (x == std::string::npos) throw UsageError("--size: expected WIDTHxHEIGHT, got \"" + v + "\"");
             o.width = static_cast<int>(ParseInt(a, v.substr(0, x), 64));
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1), 64));
-        } else if (a == "--help" || a == "-h") throw UsageError("");
-        else throw UsageError("unknown option \"" + a + "\"");
+        } else if (a == "--help" || a == "-h")
+            throw UsageError("");
+        else
+            throw UsageError("unknown option \"" + a + "\"");
     }
     if (o.verify && o.replay.empty()) throw UsageError("--verify: needs --replay FILE");
-    if (o.pilot.size() && o.pilot != "bot") throw UsageError("--pilot: the only pilot is \"bot\", got \"" + o.pilot + "\"");
-    if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record and --replay cannot be used together");
+    if (o.pilot.size() && o.pilot != "bot")
+        throw UsageError("--pilot: the only pilot is \"bot\", got \"" + o.pilot + "\"");
+    if (!o.record.empty() && !o.replay.empty())
+        throw UsageError("--record and --replay cannot be used together");
     for (const auto& d : o.dataDirs)
         if (!std::filesystem::is_directory(d)) throw UsageError("--data: \"" + d + "\" is not a folder");
     return o;

@@ -36,7 +36,8 @@ PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
 PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
-    if (!config_.tracePath.empty()) trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
+    if (!config_.tracePath.empty())
+        trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty())
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
@@ -132,6 +133,17 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     input = replayInput_;
 }
 
+engine::ScreenInsets PlayHost::ReservedInsets() const {
+    engine::ScreenInsets in;
+    if (!house_ || !house_->overlay().banner.visible) return in;
+    const Rect& b = house_->overlay().banner.rect;
+    if (b.y > 0)
+        in.top = b.height;
+    else
+        in.bottom = b.height;
+    return in;
+}
+
 void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
     if (!house_) return;
     const game::AdOverlay& o = house_->overlay();
@@ -145,7 +157,10 @@ void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
         const Rect& b = o.banner.rect;
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.1f, 0.12f, 0.2f, 0.92f});
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x, b.y, b.width, 2}), {1, 0.8f, 0.2f, 1});
-        text(o.banner.text, std::round(b.height * 0.45f), {1, 0.92f, 0.6f, 1}, b);
+        // The line fits the strip's width too (a narrow window): about half an em per character.
+        const float fit =
+            b.width * 0.9f / (0.5f * static_cast<float>(std::max<size_t>(o.banner.text.size(), 1)));
+        text(o.banner.text, std::floor(std::min(b.height * 0.45f, fit)), {1, 0.92f, 0.6f, 1}, b);
     }
     const game::AdOverlay::Panel& p = o.panel;
     if (p.kind == game::AdOverlay::PanelKind::None) return;

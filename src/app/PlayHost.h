@@ -40,6 +40,8 @@ class PlayHost : public engine::SdlApp::Host {
     void Tick(double realSeconds, int outputWidth, int outputHeight) override;
     void FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) override;
     void Decorate(engine::DrawList& list, const engine::Viewport& view) override;
+    // The banner's strip, while a banner shows.
+    engine::ScreenInsets ReservedInsets() const override;
 
     game::HouseAdService* houseAds() { return house_.get(); }
 

@@ -40,21 +40,21 @@ class Store;
 
 // A module's part in the frame (contacts, drawing, audio...). Called by the world at fixed points.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void Input(World&) {}                  // after frame step 2 (the frame's input is visible)
-    virtual void Contacts(World&) {}               // frame step 4
-    virtual void EndOfFrame(World&) {}             // after removals, before a scene load
-    virtual void SceneUnloading(World&) {}         // before the scene's objects go
+    virtual void Input(World&) {}           // after frame step 2 (the frame's input is visible)
+    virtual void Contacts(World&) {}        // frame step 4
+    virtual void EndOfFrame(World&) {}      // after removals, before a scene load
+    virtual void SceneUnloading(World&) {}  // before the scene's objects go
     virtual void SceneLoading(World&, const std::string&) {}  // cleared, before the new scene's objects
-    virtual void SceneLoaded(World&) {}            // after a scene's objects were created
+    virtual void SceneLoaded(World&) {}                       // after a scene's objects were created
 };
 
 // Reads a scene file into the world (installed by the data module).
 using SceneLoaderFn = std::function<void(World&, const std::string& sceneName)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -74,6 +74,9 @@ public:
     uint64_t frame() const { return frame_; }  // number of the frame running (or last run); 0 before any
     void SetInput(const InputState& in) { pendingInput_ = in; }
     const InputState& input() const { return input_; }
+    // This frame's pointer is not the game's: pressed, held and released read false (the position
+    // stays). For the input step's systems (a widget that keeps its press).
+    void HidePointer() { input_.pointer.pressed = input_.pointer.held = input_.pointer.released = false; }
     void RunFrame();
 
     // ---- objects ----
@@ -156,9 +159,15 @@ public:
     const std::vector<std::string>& layerNames() const { return layerNames_; }
 
     // Screen size in output pixels (for screen-to-world conversion), set by the platform.
-    void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Where screen canvases lay out: the screen less these insets (Viewport::CanvasArea).
+    void SetScreenInsets(ScreenInsets insets) { screenInsets_ = insets; }
+    ScreenInsets screenInsets() const { return screenInsets_; }
 
     // ---- tracing ----
     void SetTrace(TraceSink* t) { trace_ = t; }
@@ -170,7 +179,9 @@ public:
 
     // Services that modules install (audio output, ad services...): one pointer per type, not owned.
     template <class T>
-    void SetService(T* s) { services_[&ServiceKey<T>::id] = s; }
+    void SetService(T* s) {
+        services_[&ServiceKey<T>::id] = s;
+    }
     template <class T>
     T* GetService() const {
         auto it = services_.find(&ServiceKey<T>::id);
@@ -189,7 +200,7 @@ public:
     // replay verification; callers mix in what else they hold (the store).
     uint64_t StateHash() const;
 
-private:
+  private:
     template <class T>
     struct ServiceKey {
         static constexpr char id = 0;
@@ -199,7 +210,7 @@ private:
     friend class Transform;
     struct Scheduled {
         SlotId component;
-        int16_t op;           // index into the component class's ops
+        int16_t op;  // index into the component class's ops
         double due;
         float rate;
         bool repeating;
@@ -246,16 +257,17 @@ private:
     std::unordered_map<std::string, const ClassInfo*> classes_;
     TraceSink* trace_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;
+    ScreenInsets screenInsets_{};
 
     // Scene state.
-    std::vector<std::unique_ptr<GameObject>> owned_;   // every live or pooled scene object
-    std::vector<GameObject*> live_;                    // live objects, creation order
-    std::vector<Component*> components_;               // live components, creation order
+    std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object
+    std::vector<GameObject*> live_;                   // live objects, creation order
+    std::vector<Component*> components_;              // live components, creation order
     // The live components whose class has Update (LateUpdate), creation order: the update steps
     // walk these rather than every component of the scene.
     std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<Component*> snapshot_;
-    std::vector<std::vector<GameObject*>> tagLists_;   // by tag id: objects, creation order
+    std::vector<std::vector<GameObject*>> tagLists_;  // by tag id: objects, creation order
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
@@ -284,6 +296,8 @@ private:
 };
 
 // Frame time and game time, for code that has no component at hand.
-inline World& TheWorld() { return *World::Current(); }
+inline World& TheWorld() {
+    return *World::Current();
+}
 
 }  // namespace engine

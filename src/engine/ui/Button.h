@@ -2,7 +2,8 @@
 // A button: a press and a release inside its rect while interactable clicks it, calling its bound
 // handlers (data order) and then those added in code (in the order added). A button that is not
 // interactable, or not active in the hierarchy, ignores clicks. The gameplay pointer still sees the
-// press.
+// press, unless the button `keepsPress`: then the whole gesture that began on it (press, hold,
+// release) is the button's alone (a pause or mute button, whose tap must not steer the game).
 #include <functional>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace engine {
 
 class Button : public Component {
     ENGINE_COMPONENT(Button)
-public:
+  public:
     bool interactable = true;
+    bool keepsPress = false;
     std::vector<UiBinding> onClick;
     Color normalColor{1, 1, 1, 1};
     Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
@@ -25,7 +27,7 @@ public:
     void Click();
     Button& operator=(const Button& o);  // copies data, not code listeners
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

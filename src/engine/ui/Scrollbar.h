@@ -16,10 +16,14 @@ namespace engine {
 
 class Scrollbar : public Component {
     ENGINE_COMPONENT(Scrollbar)
-public:
-    ObjectRef content;        // object with a RectTransform that scrolls
-    ObjectRef viewport;       // drag area
-    float contentTravel = 0;  // canvas units between the two ends
+  public:
+    ObjectRef content;   // object with a RectTransform that scrolls
+    ObjectRef viewport;  // drag area
+    // Canvas units between the two ends; 0 or less: as far as the content's rect reaches past the
+    // viewport's (as laid out in the last frame), so a list that grows or a window that changes
+    // shape keeps the ends right.
+    float contentTravel = 0;
+    float travel() const;
     bool vertical = true;
 
     float value() const { return value_; }
@@ -27,7 +31,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void MoveContent();
     bool PointerOn(const ObjectRef& area, Vec2 canvasPoint) const;
     float value_ = 1;  // data "value": the starting position

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -49,13 +50,19 @@ template <class Fn, class Leave = NoLeave>
 void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&& fn, Leave&& leave = {}) {
     if (!o.activeSelf() || o.removed()) return;
     Rect r = isRoot && !worldCanvas ? parent : ChildRect(o, parent, worldCanvas);
+    if (auto* grid = o.GetComponent<GridLayout>(); grid && !worldCanvas) {
+        grid->Arrange(r.width);  // may change its own height
+        if (!isRoot) r = ChildRect(o, parent, worldCanvas);
+    }
     if (auto* rt = o.GetComponent<RectTransform>()) rt->rect = r;
     if (!fn(o, r)) return;
     for (Transform* c : o.transform().children()) Walk(c->gameObject(), r, worldCanvas, false, fn, leave);
     leave(o, r);
 }
 
-bool Inside(Vec2 p, const Rect& r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+bool Inside(Vec2 p, const Rect& r) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -66,7 +73,8 @@ Rect CanvasRootRect(const Canvas& c) {
         Vec3 p = c.transform().position();
         return {p.x, p.y, 0, 0};
     }
-    return {0, 0, c.referenceResolution.x, c.referenceResolution.y};
+    const Vec2 size = c.Size();
+    return {0, 0, size.x, size.y};
 }
 
 }  // namespace
@@ -90,7 +98,8 @@ void UiSystem::CollectCanvases() {
         if (p && Canvas::Of(p->gameObject())) continue;
         canvases_.push_back({cv, cv->order()});
     }
-    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no buffer).
+    // Creation order breaks ties, so a plain sort is deterministic (and, unlike stable_sort, needs no
+    // buffer).
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->sortingOrder != b.canvas->sortingOrder
                    ? a.canvas->sortingOrder < b.canvas->sortingOrder
@@ -108,6 +117,7 @@ void UiSystem::Layout() {
 Viewport UiSystem::CurrentView() const {
     Viewport v;
     v.SetScreenSize(world_.screenWidth(), world_.screenHeight());
+    v.SetCanvasInsets(world_.screenInsets());
     if (Camera* cam = Camera::main()) {
         v.SetCameraPosition(cam->transform().position());
         v.SetOrthographicSize(cam->orthographicSize);
@@ -122,7 +132,7 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         Canvas* cv = it->canvas;
         if (cv->worldSpace) continue;
-        Vec2 p = cv->ScreenToCanvas(pixel, world_.screenWidth(), world_.screenHeight());
+        Vec2 p = cv->ScreenToCanvas(pixel);
         GameObject* hit = nullptr;
         Walk(cv->gameObject(), CanvasRootRect(*cv), false, true, [&](GameObject& o, const Rect& r) {
             bool inside = Inside(p, r);
@@ -141,26 +151,35 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
 void UiSystem::Input(World& world) {
     const PointerState& ptr = world.input().pointer;
     Layout();
-    if (!ptr.pressed && !ptr.released) return;
+    if (!ptr.pressed && !ptr.released) {
+        if (kept_) world.HidePointer();  // held on a button that keeps its press
+        return;
+    }
     if (filter_) {
         Vec2 canvasPoint{ptr.x, ptr.y};
-        if (!canvases_.empty())
-            canvasPoint = canvases_.front().canvas->ScreenToCanvas({ptr.x, ptr.y}, world.screenWidth(),
-                                                                   world.screenHeight());
+        if (!canvases_.empty()) canvasPoint = canvases_.front().canvas->ScreenToCanvas({ptr.x, ptr.y});
         if (filter_(ptr, canvasPoint)) return;
     }
     if (ptr.pressed) {
         pressed_ = HitTest({ptr.x, ptr.y});
         pressAt_ = {ptr.x, ptr.y};
+        const GameObject* p = pressed_.get();
+        const Button* b = p ? p->GetComponent<Button>() : nullptr;
+        kept_ = b && b->keepsPress;
     }
-    if (ptr.released) {
+    // Copied: hiding the pointer below changes what `ptr` refers to.
+    const PointerState now = ptr;
+    if (kept_) {
+        world.HidePointer();
+        if (now.released) kept_ = false;
+    }
+    if (now.released) {
         GameObject* target = pressed_.get();
         pressed_ = nullptr;
-        if (!target || HitTest({ptr.x, ptr.y}) != target || !target->activeInHierarchy()) return;
+        if (!target || HitTest({now.x, now.y}) != target || !target->activeInHierarchy()) return;
         // A press that travelled was a drag (scrolling a list), not a tap.
-        float travel = (Vec2{ptr.x, ptr.y} - pressAt_).Length();
-        float pixelsPerUnit = canvases_.empty() ? 1.0f
-                                                : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
+        float travel = (Vec2{now.x, now.y} - pressAt_).Length();
+        float pixelsPerUnit = canvases_.empty() ? 1.0f : canvases_.front().canvas->PixelsPerUnit();
         if (travel > kDragThreshold * pixelsPerUnit) return;
         if (auto* b = target->GetComponent<Button>()) {
             if (b->interactable) b->Click();
@@ -192,38 +211,43 @@ void UiSystem::BuildDrawList(DrawList& list) {
         auto leave = [&](GameObject& o, const Rect&) {
             if (o.GetComponent<RectMask2D>()) list.PopClip(layer);
         };
-        Walk(cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true, [&](GameObject& o, const Rect& r) {
-            Color tint{1, 1, 1, 1};
-            if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
-            if (auto* img = o.GetComponent<Image>()) {
-                Color col = Mul(img->color, tint);
-                const VectorShape* shape =
-                    img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
-                if (shape) {
-                    Rect b = shape->bounds();
-                    float sx = b.width > 0 ? r.width / b.width : 1,
-                          sy = b.height > 0 ? r.height / b.height : 1;
-                    if (img->preserveAspect) sx = sy = std::min(sx, sy);
-                    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-                    Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
-                    list.AddShape(
-                        layer, *shape,
-                        {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}}, col,
-                        order);
-                } else {
-                    list.AddRect(layer, r, col, order);
+        Walk(
+            cv->gameObject(), CanvasRootRect(*cv), cv->worldSpace, true,
+            [&](GameObject& o, const Rect& r) {
+                Color tint{1, 1, 1, 1};
+                if (auto* b = o.GetComponent<Button>(); b && !b->interactable) tint = b->disabledColor;
+                if (auto* img = o.GetComponent<Image>()) {
+                    Color col = Mul(img->color, tint);
+                    const VectorShape* shape =
+                        img->shape && shapes ? shapes->Get(ShapeId(img->shape.id)) : nullptr;
+                    if (shape) {
+                        Rect b = shape->bounds();
+                        float sx = b.width > 0 ? r.width / b.width : 1,
+                              sy = b.height > 0 ? r.height / b.height : 1;
+                        if (img->preserveAspect) sx = sy = std::min(sx, sy);
+                        Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                        Vec2 shapeCentre{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+                        list.AddShape(
+                            layer, *shape,
+                            {{centre.x - shapeCentre.x * sx, centre.y - shapeCentre.y * sy}, 0, {sx, sy}},
+                            col, order);
+                    } else {
+                        list.AddRect(layer, r, col, order);
+                    }
                 }
-            }
-            if (auto* sl = o.GetComponent<Slider>()) {
-                list.AddRect(layer, r, sl->backColor, order);
-                if (!sl->fill)
-                    list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor, order);
-            }
-            if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
-                list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order);
-            if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
-            return true;
-        }, leave);
+                if (auto* sl = o.GetComponent<Slider>()) {
+                    list.AddRect(layer, r, sl->backColor, order);
+                    if (!sl->fill)
+                        list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor,
+                                     order);
+                }
+                if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
+                    list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order,
+                                 false, tx->bold);
+                if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
+                return true;
+            },
+            leave);
     }
     list.Sort();
 }

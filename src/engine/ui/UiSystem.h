@@ -21,7 +21,7 @@ namespace engine {
 class Canvas;
 
 class UiSystem : public WorldSystem {
-public:
+  public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
@@ -33,6 +33,9 @@ public:
     Viewport CurrentView() const;
     // Everything to draw this frame: sprites by sorting order, world canvases, screen canvases.
     void BuildDrawList(DrawList& list);
+    // The topmost interactable Button or Toggle of a screen canvas at this output pixel (as laid
+    // out in the last layout), or null: what a press there would go to.
+    GameObject* WidgetAt(Vec2 pixel) const { return HitTest(pixel); }
     // Something that wants the pointer before the widgets (the ad overlay): return true to take
     // the press (widgets and the gameplay pointer then do not see it).
     using PointerFilter = std::function<bool(const PointerState&, Vec2 canvasPoint)>;
@@ -42,7 +45,7 @@ public:
     void AddCanvas(Canvas& c) { registered_.push_back(&c); }
     void RemoveCanvas(Canvas& c) { std::erase(registered_, &c); }
 
-private:
+  private:
     struct CanvasEntry {
         Canvas* canvas;
         uint64_t order;
@@ -56,6 +59,7 @@ private:
     static constexpr float kDragThreshold = 18.0f;
     ObjectRef pressed_;
     Vec2 pressAt_{};
+    bool kept_ = false;  // the gesture under way began on a button that keeps its press
     PointerFilter filter_;
 };
 

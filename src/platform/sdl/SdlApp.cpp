@@ -74,6 +74,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetService<SdlApp>(this);
     world_->SetService<PauseControl>(this);
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
+    input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
     host_.Setup(*world_, *store_);
     ApplySound();
 }
@@ -101,9 +102,9 @@ void SdlApp::SetPauseReason(uint32_t reason, bool on) {
     const uint32_t before = pauseReasons_;
     pauseReasons_ = on ? (pauseReasons_ | reason) : (pauseReasons_ & ~reason);
     if ((before == 0) != (pauseReasons_ == 0) && world_->trace()) {
-        static constexpr const char* kNames[] = {"player", "focus", "background", "host"};
+        static constexpr const char* kNames[] = {"player", "focus", "background", "host", "portrait"};
         std::string why;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             if ((on ? pauseReasons_ : before) & (1u << i))
                 why += why.empty() ? kNames[i] : std::string(",") + kNames[i];
         world_->TraceEventNow(TraceKind::Input, "window", on ? "pause" : "resume", why);
@@ -121,6 +122,10 @@ void SdlApp::UpdateGeometry() {
     window_->WindowSize(&ww, &wh);
     input_.SetGeometry(ww, wh, outputW_, outputH_);
     world_->SetScreenSize(outputW_, outputH_);
+    world_->SetScreenInsets(host_.ReservedInsets());
+    // A timed run is not held (it would never end); it still draws the prompt.
+    portrait_ = outputH_ > outputW_;
+    SetPauseReason(kPortrait, portrait_ && !options_.frames);
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
@@ -227,20 +232,28 @@ int SdlApp::RunLogic(int steps) {
     return ran;
 }
 
-void SdlApp::BuildPauseOverlay() {
+void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlay_.Clear();
-    constexpr float w = 1280, h = 720;  // the default canvas, which the view always shows whole
+    // Laid out on the canvas of this window; a phone held upright is asked to turn first.
+    Viewport canvas = view;
+    canvas.SetCanvasInsets({});
+    if (portrait_) canvas.SetCanvasReference(720, 1280);
+    const Vec2 size = canvas.CanvasSize();
+    const float w = size.x, h = size.y;
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
-    overlay_.AddText(DrawLayer::ScreenCanvas, "PAUSED", 96, {1, 1, 1, 1}, TextAlign::MiddleCenter,
-                     {0, h * 0.5f, w, 140});
-    const char* how = pausedByPlayer()           ? "tap, Esc or P to play on"
+    const bool portrait = portrait_;
+    overlay_.AddText(DrawLayer::ScreenCanvas, portrait ? "TURN YOUR PHONE" : "PAUSED", portrait ? 72 : 96,
+                     {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
+    const char* how = portrait                   ? "the game plays in landscape"
+                      : pausedByPlayer()         ? "tap, Esc or P to play on"
                       : (pauseReasons_ & kFocus) ? "back to the window to play on"
                                                  : "";
     if (*how)
         overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
                          {0, h * 0.5f - 70, w, 60});
     overlay_.Sort();
+    overlayView_ = canvas;
 }
 
 float SdlApp::DrawFrame(bool last) {
@@ -256,9 +269,9 @@ float SdlApp::DrawFrame(bool last) {
     renderer_->BeginFrame(view, cam ? cam->backgroundColor : kDefaultSky);
     renderer_->Draw(list_, view);
     // An ad holding the game is on screen already; the pause overlay is for the other reasons.
-    if (pauseReasons_ & ~kHost) {
-        BuildPauseOverlay();
-        renderer_->Draw(overlay_, view);
+    if ((pauseReasons_ & ~kHost) || portrait_) {
+        BuildPauseOverlay(view);
+        renderer_->Draw(overlay_, overlayView_);
     }
     if (showDebug_) {
         const FrameTimes::Sample m = times_.Mean(60);
@@ -281,7 +294,7 @@ float SdlApp::DrawFrame(bool last) {
         f.vsync = window_->vsync();
         const float ppu = view.PixelsPerWorldUnit();
         debug_.Build(overlay_, f, services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
-                     ppu > 0 ? 1.5f / ppu : 0.02f);
+                     ppu > 0 ? 1.5f / ppu : 0.02f, view.CanvasSize());
         renderer_->Draw(overlay_, view);
     }
     return buildMs;

@@ -12,8 +12,9 @@
 // same on any display.
 //
 // Pause: no logic frames run and the sound is muted while the player paused (Escape or P), the
-// window lost focus, the app went to the background (or was minimised), or the host holds the game
-// (an ad on screen). Going to the background hands the store's changes to its writer at once.
+// window lost focus, the app went to the background (or was minimised), the host holds the game
+// (an ad on screen), or the window is taller than wide (a phone held upright: the game asks to be
+// turned and plays on when it is). Going to the background hands the store's changes to its writer at once.
 // While paused, presses do not reach the game (the host is still offered them).
 //
 // Settings: volume, mute, fullscreen and vsync come from the player's settings; M and F11 change
@@ -27,8 +28,8 @@
 //
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
-#include "engine/core/PauseControl.h"
 #include <SDL.h>
+#include "engine/core/PauseControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,9 @@ class SdlApp : public PauseControl {
         // After the world's draw list is built; items added here are drawn with it (the list is
         // sorted again afterwards). `view` is the frame's view.
         virtual void Decorate(DrawList&, const Viewport& /*view*/) {}
+        // Output pixels at the window's edges that the host's own drawing holds (an ad banner):
+        // screen canvases lay out clear of them. Asked once per display frame.
+        virtual ScreenInsets ReservedInsets() const { return {}; }
     };
 
     struct Options {
@@ -121,14 +125,14 @@ class SdlApp : public PauseControl {
     void SetPaused(bool paused) override;
 
   private:
-    enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8 };
+    enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8, kPortrait = 16 };
     void HandleEvent(const SDL_Event& e, SdlInput::Commands& commands);
     void ApplyCommands(const SdlInput::Commands& c);
     void SetPauseReason(uint32_t reason, bool on);
     void UpdateGeometry();
-    int RunLogic(int steps);     // returns the frames run
-    float DrawFrame(bool last);  // returns the milliseconds spent building the draw list
-    void BuildPauseOverlay();
+    int RunLogic(int steps);                       // returns the frames run
+    float DrawFrame(bool last);                    // returns the milliseconds spent building the draw list
+    void BuildPauseOverlay(const Viewport& view);  // sets overlayView_, the view it is drawn in
     void WriteLabels(const std::string& path) const;
     void ApplySound();
 
@@ -149,9 +153,11 @@ class SdlApp : public PauseControl {
     DebugOverlay debug_;
     DrawList list_, overlay_;
     Viewport view_;
+    Viewport overlayView_;
     uint32_t pauseReasons_ = 0;
     bool muted_ = false;
     bool showDebug_ = false;
+    bool portrait_ = false;  // the window is taller than wide
     bool quit_ = false;
     uint64_t logicFrames_ = 0;
     int outputW_ = 1280, outputH_ = 720;

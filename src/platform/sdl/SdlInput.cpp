@@ -64,7 +64,8 @@ void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 p) {
     // The filter sees every press, also in the bars and while paused: a full-screen ad holds the
     // game and must still get its close button's press.
     const bool taken = filter_ && filter_(p.x, p.y);
-    dropped_ = taken || !accepting_ || !view_.IsInsideView(p.x, p.y);
+    const bool inBars = !view_.IsInsideView(p.x, p.y);
+    dropped_ = taken || !accepting_ || (inBars && !(widgetTest_ && widgetTest_(p.x, p.y)));
     if (!dropped_) latch_.Down(p.x, p.y);
 }
 

@@ -7,8 +7,9 @@
 // and mouse events that SDL makes up from touches (SDL_TOUCH_MOUSEID), like touches made up from the
 // mouse (SDL_MOUSE_TOUCHID), are ignored altogether. Every press is offered to the press filter
 // first (the ad overlay), wherever it lands and paused or not. A gesture is dropped whole, from its
-// press to its release, when the filter takes it, when its press falls in the letterbox bars, or
-// when presses are not accepted (the game is paused). Positions are output pixels with
+// press to its release, when the filter takes it, when its press falls in the letterbox bars
+// on nothing of the interface (the widget test says what is interface there), or when presses are
+// not accepted (the game is paused). Positions are output pixels with
 // the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
 // output/window size, so a high-DPI output gets full-resolution positions.
 //
@@ -42,6 +43,8 @@ class SdlInput {
     // Offered every press first (output pixels, bottom-left); true takes it.
     using PressFilter = std::function<bool(float x, float y)>;
     void SetPressFilter(PressFilter filter) { filter_ = std::move(filter); }
+    // Whether a press at output pixel (x, y) lands on a widget: such presses are kept in the bars.
+    void SetWidgetTest(PressFilter test) { widgetTest_ = std::move(test); }
     // While false, new presses start dropped gestures; a gesture already under way ends normally.
     void SetAcceptingPresses(bool accepting) { accepting_ = accepting; }
 
@@ -72,6 +75,7 @@ class SdlInput {
     Viewport view_;
     int windowW_ = 1280, windowH_ = 720, outputW_ = 1280, outputH_ = 720;
     PressFilter filter_;
+    PressFilter widgetTest_;
     bool accepting_ = true;
     Source source_ = Source::None;
     SDL_FingerID finger_ = 0;
