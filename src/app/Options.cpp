@@ -114,6 +114,7 @@ Options ParseOptions(int argc, char** argv) {
             if (x == std::string::npos) throw UsageError("--size: expected WIDTHxHEIGHT, got \"" + v + "\"");
             o.width = static_cast<int>(ParseInt(a, v.substr(0, x), 64));
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1), 64));
+            o.sizeGiven = true;
         } else if (a == "--help" || a == "-h")
             throw UsageError("");
         else

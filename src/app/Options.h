@@ -31,6 +31,7 @@ struct Options {
     std::string summary;                 // sim: write a JSON summary of the run here
     std::string logLevel;                // --log: the debug log's lowest level shown ("": info)
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     bool framesGiven = false;
 };
 

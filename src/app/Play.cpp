@@ -90,6 +90,15 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.seed = replay ? replay->seed : o.seed;
     ao.width = o.width;
     ao.height = o.height;
+    // Without --size the window comes back as it was left.
+    if (const engine::Settings::Values& v = settings.values();
+        !o.sizeGiven && v.windowWidth > 0 && v.windowHeight > 0) {
+        ao.width = v.windowWidth;
+        ao.height = v.windowHeight;
+        ao.placed = true;
+        ao.x = v.windowX;
+        ao.y = v.windowY;
+    }
     ao.fullscreen = o.fullscreen;
     ao.muted = o.muted;
     ao.frames = o.framesGiven ? static_cast<uint64_t>(o.frames) : (replay ? replay->frames : 0);

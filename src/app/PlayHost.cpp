@@ -133,6 +133,19 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     input = replayInput_;
 }
 
+bool PlayHost::CanEndRun(const engine::World& world) const {
+    return !config_.replay && world.sceneName() == "game";
+}
+
+void PlayHost::EndRun(engine::World& world, RunEnd then) {
+    if (!CanEndRun(world)) return;
+    world.LoadSceneNow("GameOver");
+    world.SetInput({});
+    world.RunFrame();  // the results screen's first frame: its Start credits the run
+    if (then == RunEnd::Restart) world.LoadSceneNow("game");
+    if (then == RunEnd::Hangar) world.LoadSceneNow("main");
+}
+
 engine::ScreenInsets PlayHost::ReservedInsets() const {
     engine::ScreenInsets in;
     if (!house_ || !house_->overlay().banner.visible) return in;

@@ -42,6 +42,12 @@ class PlayHost : public engine::SdlApp::Host {
     void Decorate(engine::DrawList& list, const engine::Viewport& view) override;
     // The banner's strip, while a banner shows.
     engine::ScreenInsets ReservedInsets() const override;
+    // A battle is a run; ending it goes through the results screen for one frame, which credits it
+    // (best score, decorations, the Top 10) exactly as after the craft's destruction, then to the
+    // battle again (Restart), the hangar (Hangar) or nowhere (Quit). A replay being played back
+    // is not a run of the player's.
+    bool CanEndRun(const engine::World& world) const override;
+    void EndRun(engine::World& world, RunEnd then) override;
 
     game::HouseAdService* houseAds() { return house_.get(); }
 

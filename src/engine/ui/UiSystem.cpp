@@ -119,7 +119,8 @@ Viewport UiSystem::CurrentView() const {
     v.SetScreenSize(world_.screenWidth(), world_.screenHeight());
     v.SetCanvasInsets(world_.screenInsets());
     if (Camera* cam = Camera::main()) {
-        v.SetCameraPosition(cam->transform().position());
+        const Vec3 at = cam->transform().position();
+        v.SetCameraPosition(screenShake_ ? at : at - cam->shakeOffset);
         v.SetOrthographicSize(cam->orthographicSize);
     } else {
         v.SetCameraPosition({0, 0, -10});

@@ -29,8 +29,11 @@ class UiSystem : public WorldSystem {
 
     // Computes every RectTransform's rect (also done by Input each frame).
     void Layout();
-    // The camera's view for the current screen size (main camera, or the default view).
+    // The camera's view for the current screen size (main camera, or the default view), for
+    // drawing: without screen shake, from the camera's rest position.
     Viewport CurrentView() const;
+    void SetScreenShake(bool on) { screenShake_ = on; }
+    bool screenShake() const { return screenShake_; }
     // Everything to draw this frame: sprites by sorting order, world canvases, screen canvases.
     void BuildDrawList(DrawList& list);
     // The topmost interactable Button or Toggle of a screen canvas at this output pixel (as laid
@@ -59,7 +62,8 @@ class UiSystem : public WorldSystem {
     static constexpr float kDragThreshold = 18.0f;
     ObjectRef pressed_;
     Vec2 pressAt_{};
-    bool kept_ = false;  // the gesture under way began on a button that keeps its press
+    bool kept_ = false;
+    bool screenShake_ = true;  // the gesture under way began on a button that keeps its press
     PointerFilter filter_;
 };
 

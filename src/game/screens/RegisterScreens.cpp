@@ -1,12 +1,13 @@
 #include "game/GameClasses.h"
-#include "game/screens/PauseButton.h"
 #include "game/screens/GameScript.h"
 #include "game/screens/MainGameManager.h"
 #include "game/screens/NewBehaviourScript.h"
+#include "game/screens/PauseButton.h"
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
+#include "game/screens/SpeakerButton.h"
 #include "game/screens/StartCame.h"
 #include "game/screens/TextChild.h"
 #include "game/screens/ToggleIsOn.h"
@@ -29,6 +30,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(ToggleIsOn::Describe());
     world.RegisterClass(UIControl::Describe());
     world.RegisterClass(PauseButton::Describe());
+    world.RegisterClass(SpeakerButton::Describe());
 }
 
 }  // namespace game

@@ -49,6 +49,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     : options_(std::move(options)), settings_(settings), host_(host), clock_(options_.dt) {
     const Settings::Values& v = settings_.values();
     window_ = std::make_unique<SdlWindow>(SdlWindow::Options{"Sortie", options_.width, options_.height,
+                                                             options_.placed, options_.x, options_.y,
                                                              options_.fullscreen || v.fullscreen, v.vsync});
     text_ = std::make_unique<TextCache>(window_->renderer(), options_.fontFile);
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), *text_);
@@ -68,11 +69,13 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetStore(store_.get());
     UpdateGeometry();
     services_ = std::make_unique<EngineServices>(*world_, audio_.get());
+    services_->ui()->SetScreenShake(v.screenShake);
     if (options_.registerClasses) options_.registerClasses(*world_);
     commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
     world_->AddSystem(commitOnLoad_.get());
     world_->SetService<SdlApp>(this);
     world_->SetService<PauseControl>(this);
+    world_->SetService<SoundControl>(this);
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
     host_.Setup(*world_, *store_);
@@ -80,10 +83,19 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
 }
 
 SdlApp::~SdlApp() {
+    // The window opens where the player left it next time (not after timed runs, which are tests).
+    if (!options_.frames && !window_->fullscreen()) {
+        int x = 0, y = 0, w = 0, h = 0;
+        window_->Position(&x, &y);
+        window_->WindowSize(&w, &h);
+        settings_.SetWindow(x, y, w, h);
+        SaveSettings(settings_);
+    }
     host_.Shutdown(*world_);
     world_->ClearScene();
     world_->SetService<SdlApp>(nullptr);
     world_->SetService<PauseControl>(nullptr);
+    world_->SetService<SoundControl>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
@@ -94,7 +106,15 @@ SdlApp::~SdlApp() {
     window_.reset();
 }
 
+void SdlApp::SetSoundMuted(bool muted) {
+    muted_ = muted;
+    settings_.SetMuted(muted_);
+    SaveSettings(settings_);
+    ApplySound();
+}
+
 void SdlApp::SetPaused(bool paused) {
+    if (paused && !pausedByPlayer()) menu_.ResetFocus();
     SetPauseReason(kPlayer, paused);
 }
 
@@ -172,12 +192,10 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
             return;  // the labels' textures are gone
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
-            // On a phone there is no Esc: while the player has paused, a tap plays on (and is
-            // not seen by the game).
-            if (pausedByPlayer() && !(e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID)) {
-                SetPaused(false);
-                return;
-            }
+        case SDL_KEYDOWN:
+            // While the player has paused, presses and the menu's keys are the menu's (never the
+            // game's: the press that resumes is no tap of the battle).
+            if (pausedByPlayer() && !(pauseReasons_ & kPortrait) && MenuEvent(e)) return;
             input_.Handle(e, commands);
             return;
         default:
@@ -186,15 +204,94 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
     }
 }
 
-void SdlApp::ApplyCommands(const SdlInput::Commands& c) {
-    if (c.quit) quit_ = true;
-    if (c.togglePause) SetPaused(!pausedByPlayer());
-    if (c.toggleMute) {
-        muted_ = !muted_;
-        settings_.SetMuted(muted_);
-        SaveSettings(settings_);
-        ApplySound();
+bool SdlApp::MenuEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) {
+        PauseMenu::Key key;
+        switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_UP:
+                key = PauseMenu::Key::Up;
+                break;
+            case SDL_SCANCODE_DOWN:
+            case SDL_SCANCODE_TAB:
+                key = PauseMenu::Key::Down;
+                break;
+            case SDL_SCANCODE_LEFT:
+                key = PauseMenu::Key::Left;
+                break;
+            case SDL_SCANCODE_RIGHT:
+                key = PauseMenu::Key::Right;
+                break;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                key = PauseMenu::Key::Activate;
+                break;
+            default:
+                return false;  // Escape, P and the window's keys keep their meaning
+        }
+        ApplyMenu(menu_.KeyPress(key));
+        return true;
     }
+    Vec2 pixel;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // the touch itself comes as a finger
+        if (e.button.button != SDL_BUTTON_LEFT) return true;
+        pixel = input_.WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    } else {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+        pixel = {e.tfinger.x * static_cast<float>(outputW_),
+                 (1.0f - e.tfinger.y) * static_cast<float>(outputH_)};
+    }
+    ApplyMenu(menu_.Press(overlayView_.ScreenToCanvasPoint(pixel)));
+    return true;
+}
+
+void SdlApp::ApplyMenu(PauseMenu::Result r) {
+    using A = PauseMenu::Action;
+    switch (r.action) {
+        case A::None:
+            return;
+        case A::Resume:
+            SetPaused(false);
+            return;
+        case A::Restart:
+        case A::Hangar:
+            if (host_.CanEndRun(*world_))
+                host_.EndRun(*world_, r.action == A::Restart ? Host::RunEnd::Restart : Host::RunEnd::Hangar);
+            input_.ReleaseAll();
+            SetPaused(false);
+            return;
+        case A::VolumeDown:
+        case A::VolumeUp:
+        case A::SetVolume: {
+            const float now = settings_.values().volume;
+            float v = r.action == A::SetVolume
+                          ? r.volume
+                          : now + (r.action == A::VolumeUp ? 1 : -1) * PauseMenu::kVolumeStep;
+            v = std::round(std::clamp(v, 0.0f, 1.0f) * 100) / 100;  // no float drift in settings.yaml
+            settings_.SetVolume(v);
+            audio_->SetMasterVolume(settings_.values().volume);
+            break;
+        }
+        case A::ToggleMute:
+            SetSoundMuted(!muted_);
+            return;
+        case A::ToggleShake:
+            settings_.SetScreenShake(!settings_.values().screenShake);
+            services_->ui()->SetScreenShake(settings_.values().screenShake);
+            break;
+    }
+    SaveSettings(settings_);
+}
+
+void SdlApp::ApplyCommands(const SdlInput::Commands& c) {
+    if (c.quit) {
+        quit_ = true;
+        // A battle left by closing the window counts as it would have ended.
+        if (host_.CanEndRun(*world_)) host_.EndRun(*world_, Host::RunEnd::Quit);
+    }
+    if (c.togglePause) SetPaused(!pausedByPlayer());
+    if (c.toggleMute) SetSoundMuted(!muted_);
     if (c.toggleFullscreen) {
         const bool on = !window_->fullscreen();
         if (window_->SetFullscreen(on)) {
@@ -239,6 +336,12 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
     canvas.SetCanvasInsets({});
     if (portrait_) canvas.SetCanvasReference(720, 1280);
     const Vec2 size = canvas.CanvasSize();
+    overlayView_ = canvas;
+    if (pausedByPlayer() && !portrait_) {
+        const Settings::Values& v = settings_.values();
+        menu_.Build(overlay_, size, {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_)});
+        return;
+    }
     const float w = size.x, h = size.y;
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
@@ -246,14 +349,12 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlay_.AddText(DrawLayer::ScreenCanvas, portrait ? "TURN YOUR PHONE" : "PAUSED", portrait ? 72 : 96,
                      {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
     const char* how = portrait                   ? "the game plays in landscape"
-                      : pausedByPlayer()         ? "tap, Esc or P to play on"
                       : (pauseReasons_ & kFocus) ? "back to the window to play on"
                                                  : "";
     if (*how)
         overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
                          {0, h * 0.5f - 70, w, 60});
     overlay_.Sort();
-    overlayView_ = canvas;
 }
 
 float SdlApp::DrawFrame(bool last) {

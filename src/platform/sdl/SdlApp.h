@@ -15,11 +15,14 @@
 // window lost focus, the app went to the background (or was minimised), the host holds the game
 // (an ad on screen), or the window is taller than wide (a phone held upright: the game asks to be
 // turned and plays on when it is). Going to the background hands the store's changes to its writer at once.
-// While paused, presses do not reach the game (the host is still offered them).
+// While paused, presses do not reach the game (the host is still offered them); while the player
+// paused, presses and the menu keys go to the pause menu.
 //
-// Settings: volume, mute, fullscreen and vsync come from the player's settings; M and F11 change
-// mute and fullscreen and save the settings. Command-line fullscreen and mute apply to this run
-// only. F3 shows the debug overlay.
+// Settings: volume, mute, screen shake, fullscreen and vsync come from the player's settings; M and
+// F11 change mute and fullscreen, the pause menu (PauseMenu) the volume, mute and screen shake, and
+// each change is applied and saved at once. Command-line fullscreen and mute apply to this run
+// only. F3 shows the debug overlay. Closing the window while the host has a run under way ends the
+// run first (Host::EndRun), as the game's own end would.
 //
 // Timed runs: with `frames` set the app stops after that many logic frames; with `screenshot` too
 // it draws one display frame after the last of them and writes it to that PNG file, with a list of
@@ -30,6 +33,7 @@
 // can reach paused() and SetPaused().
 #include <SDL.h>
 #include "engine/core/PauseControl.h"
+#include "engine/core/SoundControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +48,7 @@
 #include "platform/sdl/DebugOverlay.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/FrameTimes.h"
+#include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace engine {
@@ -55,7 +60,7 @@ class SdlWindow;
 class Settings;
 class TextCache;
 
-class SdlApp : public PauseControl {
+class SdlApp : public PauseControl, public SoundControl {
   public:
     // What the program around the engine adds to the window (the game's ads, a replay, a trace).
     // Every hook has a default that does nothing.
@@ -83,6 +88,12 @@ class SdlApp : public PauseControl {
         // Output pixels at the window's edges that the host's own drawing holds (an ad banner):
         // screen canvases lay out clear of them. Asked once per display frame.
         virtual ScreenInsets ReservedInsets() const { return {}; }
+        // Whether a run is under way that the pause menu (Restart, Hangar) or closing the window
+        // can end, and ending it as the game's own end would (its score and records kept), then
+        // going on as asked. Called between logic frames.
+        enum class RunEnd { Restart, Hangar, Quit };
+        virtual bool CanEndRun(const World&) const { return false; }
+        virtual void EndRun(World&, RunEnd) {}
     };
 
     struct Options {
@@ -94,11 +105,13 @@ class SdlApp : public PauseControl {
         float dt = 1.0f / 60.0f;                      // the logic step
         uint64_t seed = 1;
         int width = 1280, height = 720;  // the window's first size
-        bool fullscreen = false;         // for this run, on top of the settings
-        bool muted = false;              // likewise
-        uint64_t frames = 0;             // stop after this many logic frames (0: never)
-        std::string screenshot;          // PNG of the display frame after the last one
-        bool printTimes = false;         // frame-time summary on stdout at the end
+        bool placed = false;             // and its place (else centred)
+        int x = 0, y = 0;
+        bool fullscreen = false;  // for this run, on top of the settings
+        bool muted = false;       // likewise
+        uint64_t frames = 0;      // stop after this many logic frames (0: never)
+        std::string screenshot;   // PNG of the display frame after the last one
+        bool printTimes = false;  // frame-time summary on stdout at the end
     };
 
     // Opens the window, the audio device and the store (a store that cannot be opened is a
@@ -123,6 +136,9 @@ class SdlApp : public PauseControl {
     bool paused() const { return pauseReasons_ != 0; }
     bool pausedByPlayer() const override { return (pauseReasons_ & kPlayer) != 0; }
     void SetPaused(bool paused) override;
+    // The player's mute (M, the pause menu, a speaker button), saved at once.
+    bool soundMuted() const override { return muted_; }
+    void SetSoundMuted(bool muted) override;
 
   private:
     enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8, kPortrait = 16 };
@@ -135,6 +151,8 @@ class SdlApp : public PauseControl {
     void BuildPauseOverlay(const Viewport& view);  // sets overlayView_, the view it is drawn in
     void WriteLabels(const std::string& path) const;
     void ApplySound();
+    void ApplyMenu(PauseMenu::Result r);
+    bool MenuEvent(const SDL_Event& e);  // true when the pause menu took it
 
     Options options_;
     Settings& settings_;
@@ -151,6 +169,7 @@ class SdlApp : public PauseControl {
     FrameClock clock_;
     FrameTimes times_;
     DebugOverlay debug_;
+    PauseMenu menu_;
     DrawList list_, overlay_;
     Viewport view_;
     Viewport overlayView_;

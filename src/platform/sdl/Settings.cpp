@@ -35,7 +35,7 @@ std::string Short(float v) {
 }
 
 class SettingsReader {
-public:
+  public:
     SettingsReader(const std::string& file, std::vector<std::string>& problems)
         : file_(file), problems_(problems) {}
 
@@ -70,6 +70,21 @@ public:
         return true;
     }
 
+    bool ReadInt(const YAML::Node& n, const std::string& field, int lo, int hi, int& out) {
+        long long v = 0;
+        bool ok = n.IsScalar() && YAML::convert<long long>::decode(n, v);
+        if (!ok) {
+            Problem(n, field, "expected a whole number" + Got(n));
+            return false;
+        }
+        if (v < lo || v > hi) {
+            Problem(n, field, n.Scalar() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+            return false;
+        }
+        out = static_cast<int>(v);
+        return true;
+    }
+
     bool ReadString(const YAML::Node& n, const std::string& field, std::string& out) {
         if (n.IsNull()) {
             out.clear();
@@ -83,7 +98,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::string Got(const YAML::Node& n) { return n.IsScalar() ? ", got \"" + n.Scalar() + "\"" : ""; }
     const std::string& file_;
     std::vector<std::string>& problems_;
@@ -125,9 +140,21 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.ReadBool(value, key, v.vsync);
         else if (key == "dt")
             reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
+        else if (key == "screenShake")
+            reader.ReadBool(value, key, v.screenShake);
+        else if (key == "windowX")
+            reader.ReadInt(value, key, -kMaxWindow, kMaxWindow, v.windowX);
+        else if (key == "windowY")
+            reader.ReadInt(value, key, -kMaxWindow, kMaxWindow, v.windowY);
+        else if (key == "windowWidth")
+            reader.ReadInt(value, key, 0, kMaxWindow, v.windowWidth);
+        else if (key == "windowHeight")
+            reader.ReadInt(value, key, 0, kMaxWindow, v.windowHeight);
         else
-            reader.Problem(it->first, key,
-                           "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)");
+            reader.Problem(
+                it->first, key,
+                "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, screenShake, "
+                "windowX, windowY, windowWidth, windowHeight)");
     }
     return s;
 }
@@ -173,6 +200,22 @@ void Settings::SetVsync(bool vsync) {
     changed_ |= vsync != values_.vsync;
     values_.vsync = vsync;
 }
+void Settings::SetScreenShake(bool on) {
+    changed_ |= on != values_.screenShake;
+    values_.screenShake = on;
+}
+void Settings::SetWindow(int x, int y, int width, int height) {
+    x = std::clamp(x, -kMaxWindow, kMaxWindow);
+    y = std::clamp(y, -kMaxWindow, kMaxWindow);
+    width = std::clamp(width, 0, kMaxWindow);
+    height = std::clamp(height, 0, kMaxWindow);
+    changed_ |= x != values_.windowX || y != values_.windowY || width != values_.windowWidth ||
+                height != values_.windowHeight;
+    values_.windowX = x;
+    values_.windowY = y;
+    values_.windowWidth = width;
+    values_.windowHeight = height;
+}
 void Settings::SetDt(float dt) {
     float v = std::isfinite(dt) ? std::clamp(dt, kMinDt, kMaxDt) : values_.dt;
     changed_ |= v != values_.dt;
@@ -189,6 +232,13 @@ std::string Settings::ToText() const {
     text += std::string("fontPath: ") + font.c_str() + "\n";
     text += std::string("vsync: ") + (values_.vsync ? "true" : "false") + "\n";
     text += "dt: " + Number(values_.dt) + "\n";
+    text += std::string("screenShake: ") + (values_.screenShake ? "true" : "false") + "\n";
+    if (values_.windowWidth > 0 && values_.windowHeight > 0) {
+        text += "windowX: " + std::to_string(values_.windowX) + "\n";
+        text += "windowY: " + std::to_string(values_.windowY) + "\n";
+        text += "windowWidth: " + std::to_string(values_.windowWidth) + "\n";
+        text += "windowHeight: " + std::to_string(values_.windowHeight) + "\n";
+    }
     return text;
 }
 

@@ -21,7 +21,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("sortie_settings_" + std::to_string(getpid()) + "_" +
@@ -54,6 +54,8 @@ TEST_F(SettingsFile, ChangedSettingsRoundTripExactly) {
     s.SetFontPath("/fonts/My \"odd\" font: 1.ttf");
     s.SetVsync(false);
     s.SetDt(1.0f / 120.0f);
+    s.SetScreenShake(false);
+    s.SetWindow(-40, 300, 1688, 780);
     EXPECT_TRUE(s.changed());
     std::string error;
     ASSERT_TRUE(s.Save(&error)) << error;
@@ -105,8 +107,12 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"fullscreen: {a: 1}", {"s.yaml:1:13: fullscreen: expected true or false"}},
         {"fontPath: [a, b]", {"s.yaml:1:11: fontPath: expected a text"}},
         {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
+        {"windowWidth: 1.5", {"s.yaml:1:14: windowWidth: expected a whole number, got \"1.5\""}},
+        {"windowX: -99999", {"s.yaml:1:10: windowX: -99999 is outside -32768..32768"}},
         {"volum: 0.5\nvsync: 3",
-         {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)",
+         {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, "
+          "screenShake, "
+          "windowX, windowY, windowWidth, windowHeight)",
           "s.yaml:2:8: vsync: expected true or false, got \"3\""}},
     };
     for (const Case& c : cases) {
