@@ -19,6 +19,7 @@ int RunApp(int argc, char** argv) {
             engine::Log::SetMinimumLevel(level);
         if (o.command == "sim") return RunSim(o, roots);
         if (o.command == "check") return RunCheck(roots);
+        if (o.command == "restore-progress") return RunRestoreProgress(o);
         return RunPlay(o, roots, argv[0]);
     } catch (const UsageError& e) {
         if (*e.what()) std::fprintf(stderr, "sortie: %s\n\n", e.what());

@@ -41,14 +41,16 @@ const char* UsageText() {
            "         [--record FILE | --replay FILE --verify] [--pilot bot] [--until-scene NAME]\n"
            "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]\n"
            "         [--log debug|info|warning|error]                                run headless\n"
-           "  sortie check [--data DIR]                                             validate the data\n";
+           "  sortie check [--data DIR]                                             validate the data\n"
+           "  sortie restore-progress [--store PATH]      bring back the progress cleared on the results "
+           "screen\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options o;
     int i = 1;
     if (i < argc && (std::string(argv[i]) == "sim" || std::string(argv[i]) == "check" ||
-                     std::string(argv[i]) == "play")) {
+                     std::string(argv[i]) == "restore-progress" || std::string(argv[i]) == "play")) {
         o.command = argv[i];
         ++i;
     }

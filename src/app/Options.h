@@ -14,7 +14,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-    std::string command = "play";  // play | sim | check
+    std::string command = "play";  // play | sim | check | restore-progress
     std::string scene;             // sim: scene to start (default main)
     int64_t frames = 600;
     float dt = 1.0f / 60.0f;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/ProgressCopy.h"
 #include "app/Sim.h"
 
 #ifdef SORTIE_HAS_SDL
@@ -105,14 +106,29 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.screenshot = o.screenshot;
     ao.printTimes = o.framesGiven;
 
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data + "/replays"});
+    const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data + "/replays", copyPath});
     engine::SdlApp app(std::move(ao), settings, host);
+    if (const auto& problems = settings.problems(); !problems.empty())
+        app.Post(problems.front() + " (default used" +
+                 (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
+                                      : ")"));
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
     return code;
 }
 
+int RunRestoreProgress(const Options& o) {
+    return ProgressCopy::Restore(!o.store.empty() ? o.store
+                                                  : engine::UserPaths::Resolve().data + "/progress.db");
+}
+
 #else
+
+int RunRestoreProgress(const Options& o) {
+    if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");
+    return ProgressCopy::Restore(o.store);
+}
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     // A build without SDL has no window: playing runs the opening scene headless.

@@ -45,11 +45,17 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
     ads_->Install(world);
+    if (!config_.progressCopy.empty()) {
+        progressCopy_ = std::make_unique<ProgressCopy>(config_.progressCopy);
+        world.SetService<engine::ProgressKeeper>(progressCopy_.get());
+    }
 }
 
-void PlayHost::Shutdown(engine::World&) {
-    recorder_.reset();  // saves a battle still in progress
-    ads_.reset();       // uninstalls itself
+void PlayHost::Shutdown(engine::World& world) {
+    if (progressCopy_) world.SetService<engine::ProgressKeeper>(nullptr);
+    progressCopy_.reset();  // waits for a copy being written
+    recorder_.reset();      // saves a battle still in progress
+    ads_.reset();           // uninstalls itself
     house_.reset();
     trace_.reset();
 }

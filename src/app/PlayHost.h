@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgressCopy.h"
 #include "engine/core/Log.h"
 #include "game/ads/HouseAdService.h"
 #include "platform/headless/InputScript.h"
@@ -29,6 +30,7 @@ class PlayHost : public engine::SdlApp::Host {
         std::string tracePath;                   // "" for no trace
         const engine::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
+        std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;
@@ -56,6 +58,7 @@ class PlayHost : public engine::SdlApp::Host {
 
     Config config_;
     std::unique_ptr<game::HouseAdService> house_;
+    std::unique_ptr<ProgressCopy> progressCopy_;
     std::unique_ptr<game::AdServices> ads_;
     std::unique_ptr<engine::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;

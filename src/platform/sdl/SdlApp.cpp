@@ -76,6 +76,17 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetService<SdlApp>(this);
     world_->SetService<PauseControl>(this);
     world_->SetService<SoundControl>(this);
+    world_->SetService<Notices>(this);
+    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+        if (previousSink_)
+            previousSink_(level, text);
+        else
+            std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
+                         text.data());
+        if (level == LogLevel::Warning || level == LogLevel::Error) Post(std::string(text));
+    });
+    // Said on stderr before the sink was ours.
+    if (!audio_->available()) Post(audio_->unavailableReason() + "; the game runs muted");
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
     host_.Setup(*world_, *store_);
@@ -96,6 +107,7 @@ SdlApp::~SdlApp() {
     world_->SetService<SdlApp>(nullptr);
     world_->SetService<PauseControl>(nullptr);
     world_->SetService<SoundControl>(nullptr);
+    world_->SetService<Notices>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
@@ -104,6 +116,26 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     text_.reset();  // its textures go before the renderer
     window_.reset();
+    Log::SetSink(std::move(previousSink_));
+}
+
+void SdlApp::Post(std::string text, float seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = Seconds() + seconds;
+}
+
+void SdlApp::DrawNotice(const Viewport& view) {
+    if (notice_.empty() || Seconds() > noticeUntil_) return;
+    Viewport canvas = view;
+    canvas.SetCanvasInsets({});
+    const Vec2 size = canvas.CanvasSize();
+    overlay_.Clear();
+    const Rect strip{0, 24, size.x, 44};
+    overlay_.AddRect(DrawLayer::ScreenCanvas, strip, {0.05f, 0.06f, 0.1f, 0.88f}, 1 << 30);
+    overlay_.AddText(DrawLayer::ScreenCanvas, notice_, 22, {1, 0.9f, 0.6f, 1}, TextAlign::MiddleCenter, strip,
+                     1 << 30);
+    overlay_.Sort();
+    renderer_->Draw(overlay_, canvas);
 }
 
 void SdlApp::SetSoundMuted(bool muted) {
@@ -374,6 +406,7 @@ float SdlApp::DrawFrame(bool last) {
         BuildPauseOverlay(view);
         renderer_->Draw(overlay_, overlayView_);
     }
+    DrawNotice(view);
     if (showDebug_) {
         const FrameTimes::Sample m = times_.Mean(60);
         DebugOverlay::Figures f;

@@ -32,6 +32,7 @@
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
 #include <SDL.h>
+#include "engine/core/Notices.h"
 #include "engine/core/PauseControl.h"
 #include "engine/core/SoundControl.h"
 
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Viewport.h"
@@ -60,7 +62,7 @@ class SdlWindow;
 class Settings;
 class TextCache;
 
-class SdlApp : public PauseControl, public SoundControl {
+class SdlApp : public PauseControl, public SoundControl, public Notices {
   public:
     // What the program around the engine adds to the window (the game's ads, a replay, a trace).
     // Every hook has a default that does nothing.
@@ -139,6 +141,9 @@ class SdlApp : public PauseControl, public SoundControl {
     // The player's mute (M, the pause menu, a speaker button), saved at once.
     bool soundMuted() const override { return muted_; }
     void SetSoundMuted(bool muted) override;
+    // A line at the foot of the window for `seconds` of real time (the latest one shows). The log's
+    // warnings and errors are posted too, while the app lives: what stderr gets, the player sees.
+    void Post(std::string text, float seconds = 6) override;
 
   private:
     enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8, kPortrait = 16 };
@@ -146,9 +151,10 @@ class SdlApp : public PauseControl, public SoundControl {
     void ApplyCommands(const SdlInput::Commands& c);
     void SetPauseReason(uint32_t reason, bool on);
     void UpdateGeometry();
-    int RunLogic(int steps);                       // returns the frames run
-    float DrawFrame(bool last);                    // returns the milliseconds spent building the draw list
-    void BuildPauseOverlay(const Viewport& view);  // sets overlayView_, the view it is drawn in
+    int RunLogic(int steps);     // returns the frames run
+    float DrawFrame(bool last);  // returns the milliseconds spent building the draw list
+    void BuildPauseOverlay(const Viewport& view);
+    void DrawNotice(const Viewport& view);  // sets overlayView_, the view it is drawn in
     void WriteLabels(const std::string& path) const;
     void ApplySound();
     void ApplyMenu(PauseMenu::Result r);
@@ -170,6 +176,9 @@ class SdlApp : public PauseControl, public SoundControl {
     FrameTimes times_;
     DebugOverlay debug_;
     PauseMenu menu_;
+    std::string notice_;
+    double noticeUntil_ = 0;
+    Log::Sink previousSink_;
     DrawList list_, overlay_;
     Viewport view_;
     Viewport overlayView_;
