@@ -14,6 +14,7 @@ struct PointerState {
     bool held = false;      // down now
     bool released = false;  // went up in this frame
     float x = 0, y = 0;     // pixels, origin bottom-left of the output
+    float wheel = 0;        // mouse wheel notches turned this frame, positive away from the player
 
     // A press, a move and a release at a pixel, as a platform or recorded input reports them.
     void Press(float atX, float atY) {

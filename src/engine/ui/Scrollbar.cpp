@@ -57,6 +57,15 @@ bool Scrollbar::PointerOn(const ObjectRef& area, Vec2 p) const {
 void Scrollbar::Update() {
     MoveContent();  // the travel follows the layout
     const PointerState& ptr = world().input().pointer;
+    if (ptr.wheel != 0) {
+        const Canvas* c = Canvas::Of(gameObject());
+        const float t = travel();
+        if (c && !c->worldSpace && t > 0) {
+            const Vec2 p = c->ScreenToCanvas({ptr.x, ptr.y});
+            if (PointerOn(viewport, p) || PointerOn(ObjectRef(&gameObject()), p))
+                SetValue(value_ + (vertical ? 1.0f : -1.0f) * ptr.wheel * wheelStep / t);
+        }
+    }
     if (!ptr.held && !ptr.pressed) {
         dragging_ = false;
         return;
@@ -91,6 +100,7 @@ const ClassInfo& Scrollbar::Describe() {
                                       .Field<&Scrollbar::viewport>("viewport")
                                       .Field<&Scrollbar::contentTravel>("contentTravel")
                                       .Field<&Scrollbar::vertical>("vertical")
+                                      .Field<&Scrollbar::wheelStep>("wheelStep")
                                       .Field<&Scrollbar::value_>("value")
                                       .Op<&Scrollbar::SetValue>("SetValue")
                                       .Build();

@@ -5,7 +5,8 @@
 //               higher, so lower items come into view;
 //   horizontal: 0 = start (left); at v the content sits v × contentTravel further left.
 // Dragging with the pointer that went down inside `viewport` (or on the bar itself) moves the
-// content with the pointer; the value follows and stays clamped. Rects are the RectTransforms' as
+// content with the pointer; the value follows and stays clamped. The mouse wheel over either moves
+// the content `wheelStep` canvas units a notch (up the list when turned away from the player). Rects are the RectTransforms' as
 // computed by the canvas for this frame; pointer pixels are converted through the object's Canvas.
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
@@ -25,6 +26,7 @@ class Scrollbar : public Component {
     float contentTravel = 0;
     float travel() const;
     bool vertical = true;
+    float wheelStep = 80;
 
     float value() const { return value_; }
     void SetValue(float v);  // clamps to 0..1 and moves the content

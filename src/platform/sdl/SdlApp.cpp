@@ -48,6 +48,9 @@ void SaveSettings(Settings& s) {
 SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     : options_(std::move(options)), settings_(settings), host_(host), clock_(options_.dt) {
     const Settings::Values& v = settings_.values();
+    // Pads are optional: without the subsystem the game plays by touch, mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("game pads are not available: ") + SDL_GetError());
     window_ = std::make_unique<SdlWindow>(SdlWindow::Options{"Sortie", options_.width, options_.height,
                                                              options_.placed, options_.x, options_.y,
                                                              options_.fullscreen || v.fullscreen, v.vsync});
@@ -225,6 +228,7 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
         case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
             // While the player has paused, presses and the menu's keys are the menu's (never the
             // game's: the press that resumes is no tap of the battle).
             if (pausedByPlayer() && !(pauseReasons_ & kPortrait) && MenuEvent(e)) return;
@@ -237,6 +241,17 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
 }
 
 bool SdlApp::MenuEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Up)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Down)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Left)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Right)); return true;
+            case SDL_CONTROLLER_BUTTON_A: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Activate)); return true;
+            case SDL_CONTROLLER_BUTTON_B: SetPaused(false); return true;
+            default: return false;  // Start resumes through the window's commands
+        }
+    }
     if (e.type == SDL_KEYDOWN) {
         PauseMenu::Key key;
         switch (e.key.keysym.scancode) {

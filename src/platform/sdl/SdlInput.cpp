@@ -40,12 +40,15 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
             *key = Key::Space;
             return true;
         case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_Q:
             *key = Key::Left;
             return true;
         case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_E:
             *key = Key::Right;
             return true;
         case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
             *key = Key::Up;
             return true;
         case SDL_SCANCODE_DOWN:
@@ -98,10 +101,78 @@ void SdlInput::ReleaseAll() {
         dropped_ = false;
     }
     held_.reset();
+    padLeft_ = padRight_ = padUp_ = padA_ = stickLeft_ = stickRight_ = false;
+}
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void SdlInput::SetPadKey(Key key) {
+    // A key is held by the pad while any of its pad inputs is.
+    const bool held = key == Key::Left ? (padLeft_ || stickLeft_) : key == Key::Right ? (padRight_ || stickRight_) : (padUp_ || padA_);
+    const size_t bit = static_cast<size_t>(key);
+    held_.set(bit, held);
+    if (held) heldSinceFrame_.set(bit);
+}
+
+void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    break;
+                }
+            // What it held is let go.
+            padLeft_ = padRight_ = padUp_ = padA_ = stickLeft_ = stickRight_ = false;
+            for (Key k : {Key::Left, Key::Right, Key::Up}) SetPadKey(k);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; SetPadKey(Key::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; SetPadKey(Key::Right); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; SetPadKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_A: padA_ = down; SetPadKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    if (down) commands.togglePause = true;
+                    break;
+                default: break;
+            }
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                constexpr int kDeadZone = 16000;  // about half way
+                stickLeft_ = e.caxis.value < -kDeadZone;
+                stickRight_ = e.caxis.value > kDeadZone;
+                SetPadKey(Key::Left);
+                SetPadKey(Key::Right);
+            }
+            return;
+        default: return;
+    }
 }
 
 void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            PadEvent(e, commands);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID && accepting_)
+                wheel_ += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) * e.wheel.preciseY;
+            break;
         case SDL_QUIT:
             commands.quit = true;
             break;
@@ -159,6 +230,8 @@ void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
 InputState SdlInput::ConsumeFrame() {
     InputState in;
     in.pointer = latch_.Consume();
+    in.pointer.wheel = wheel_;
+    wheel_ = 0;
     in.keys = held_ | heldSinceFrame_;
     heldSinceFrame_.reset();
     return in;

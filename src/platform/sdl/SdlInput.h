@@ -13,14 +13,22 @@
 // the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
 // output/window size, so a high-DPI output gets full-resolution positions.
 //
-// Keys: D, Escape, P, M, F3, F11, Space and the arrows are read as held. A key that went down and up
-// again between two logic frames still counts as held for the next one. Escape and P toggle the
-// pause, M the sound, F11 fullscreen and F3 the debug overlay, on the key's first down (not on
-// repeats).
+// Keys: D, Escape, P, M, F3, F11, Space and the arrows are read as held; Q, E and W count as Left,
+// Right and Up (turning and flying without the arrows; never D, which clears the progress on the
+// results screen). A key that went down and up again between two logic frames still counts as
+// held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the
+// debug overlay, on the key's first down (not on repeats).
+//
+// The mouse wheel's notches since the last frame go to the pointer's `wheel` (scrolling lists).
+//
+// Game pads (SDL's game controller API, opened as they are plugged in and closed as they go): the
+// d-pad or the left stick held left or right is Left or Right, the d-pad up or the A button is Up,
+// and Start toggles the pause.
 #include <SDL.h>
 
 #include <bitset>
 #include <functional>
+#include <vector>
 
 #include "engine/input/InputState.h"
 #include "engine/render/Viewport.h"
@@ -64,6 +72,9 @@ class SdlInput {
 
     // The game's key for an SDL scancode; false for keys the game does not read.
     static bool MapKey(SDL_Scancode code, Key* key);
+    // Game pads open now.
+    size_t padCount() const { return pads_.size(); }
+    ~SdlInput();
 
   private:
     enum class Source { None, Mouse, Touch };
@@ -81,7 +92,13 @@ class SdlInput {
     SDL_FingerID finger_ = 0;
     bool dropped_ = false;  // the gesture under way is not the game's
     Vec2 last_{};
+    float wheel_ = 0;  // notches since the last frame
     std::bitset<static_cast<size_t>(Key::Count)> held_, heldSinceFrame_;
+    void PadEvent(const SDL_Event& e, Commands& commands);
+    void SetPadKey(Key key);  // from the pad inputs' state
+    std::vector<SDL_GameController*> pads_;
+    bool stickLeft_ = false, stickRight_ = false, padLeft_ = false, padRight_ = false, padUp_ = false,
+         padA_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // game goes where the player asked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/PlayHost.h"
@@ -82,6 +83,46 @@ TEST(SpeakerButton, ATapSwitchesTheSoundAndTheIconShowsTheStateWhoeverSetIt) {
         EXPECT_TRUE(on() && !off());
         g.world().SetService<engine::SoundControl>(nullptr);
     }
+}
+
+}  // namespace
+
+#include "engine/core/Names.h"
+
+namespace {
+
+// A battle flown with the keyboard alone: Left and Right turn, Up drops a marker ahead and the
+// craft flies to it.
+TEST(KeyboardSteering, ArrowsTurnTheCraftAndUpFliesItToAMarkerAhead) {
+    engine::HeadlessGame g(Shipped());
+    g.LoadScene("game");
+    g.Step(5);
+    engine::GameObject* craft = g.world().FindWithTag(engine::Names::Intern("Player"));
+    ASSERT_NE(craft, nullptr);
+    const float before = craft->transform().rotationZ();
+    g.SetKey(engine::Key::Left, true);
+    g.Step(30);  // half a second at 150 degrees a second
+    g.SetKey(engine::Key::Left, false);
+    g.Step(1);
+    float turned = craft->transform().rotationZ() - before;
+    while (turned < -180) turned += 360;
+    while (turned > 180) turned -= 360;
+    EXPECT_NEAR(turned, 75, 0.5f);
+
+    const engine::Vec3 from = craft->transform().position();
+    g.SetKey(engine::Key::Up, true);
+    g.Step(1);
+    engine::GameObject* marker = g.world().FindWithTag(engine::Names::Intern("Target"));
+    ASSERT_NE(marker, nullptr);
+    const engine::Vec3 goal = marker->transform().position();
+    const float heading = (craft->transform().rotationZ() + 90) * engine::kDegToRad;
+    EXPECT_GT((goal.x - from.x) * std::cos(heading) + (goal.y - from.y) * std::sin(heading), 1.0f);  // ahead
+    g.Step(10);  // held: still one marker, and the craft on its way
+    const engine::Vec3 now = craft->transform().position();
+    EXPECT_LT((goal - now).Length(), (goal - from).Length());
+    g.SetKey(engine::Key::Up, false);
+    g.Step(600);
+    EXPECT_EQ(g.world().FindWithTag(engine::Names::Intern("Target")), nullptr);  // arrived
 }
 
 }  // namespace

@@ -189,7 +189,70 @@ TEST(SdlInput, KeysAreHeldAndTheWindowKeysGiveCommandsOnce) {
     rig(quit);
     EXPECT_TRUE(rig.commands.quit);
     Key k;
-    EXPECT_FALSE(SdlInput::MapKey(SDL_SCANCODE_Q, &k));
+    EXPECT_FALSE(SdlInput::MapKey(SDL_SCANCODE_Z, &k));  // a key the game does not read
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A game pad plugged in while the game runs (SDL's virtual joystick, made a game controller): the
+// d-pad and the stick turn, A flies, Start pauses; unplugging it lets go of what it held. Q, E and
+// W are the keyboard's second set; D is never a steering key.
+TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SdlInput in;
+    SdlInput::Commands commands;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) in.Handle(e, commands);
+    };
+    pump();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(in.padCount(), 1u);
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    pump();
+    InputState frame = in.ConsumeFrame();
+    EXPECT_TRUE(frame.KeyHeld(Key::Up));
+    EXPECT_TRUE(frame.KeyHeld(Key::Left));
+    EXPECT_FALSE(frame.KeyHeld(Key::Right));
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    pump();
+    frame = in.ConsumeFrame();
+    EXPECT_FALSE(frame.KeyHeld(Key::Up));
+    EXPECT_FALSE(frame.KeyHeld(Key::Left));
+    EXPECT_TRUE(frame.KeyHeld(Key::Right));
+    EXPECT_FALSE(commands.togglePause);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_TRUE(commands.togglePause);
+
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(in.padCount(), 0u);
+    in.ConsumeFrame();
+    EXPECT_FALSE(in.ConsumeFrame().KeyHeld(Key::Right));
+
+    Key k;
+    for (auto [code, key] : {std::pair{SDL_SCANCODE_Q, Key::Left}, {SDL_SCANCODE_E, Key::Right}, {SDL_SCANCODE_W, Key::Up}}) {
+        ASSERT_TRUE(SdlInput::MapKey(code, &k));
+        EXPECT_EQ(k, key);
+    }
+    ASSERT_TRUE(SdlInput::MapKey(SDL_SCANCODE_D, &k));
+    EXPECT_EQ(k, Key::D);  // the results screen's clear, and nothing else
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
