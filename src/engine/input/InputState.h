@@ -7,7 +7,8 @@
 namespace engine {
 
 // Keys the game reads as held. Kept small and explicit rather than mirroring a platform's key codes.
-enum class Key : uint8_t { D, Escape, P, M, F3, F11, Space, Left, Right, Up, Down, Count };
+// Enter is also a game pad's A button.
+enum class Key : uint8_t { D, Escape, P, M, F3, F11, Space, Left, Right, Up, Down, Enter, Count };
 
 struct PointerState {
     bool pressed = false;   // went down in this frame

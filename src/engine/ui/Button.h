@@ -25,6 +25,8 @@ class Button : public Component {
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     // Clicks now (as a press and release would), if interactable and active.
     void Click();
+    // A button with nothing to do only holds presses off what lies under it (a bar over a list).
+    bool doesSomething() const { return !onClick.empty() || !listeners_.empty(); }
     Button& operator=(const Button& o);  // copies data, not code listeners
 
   private:

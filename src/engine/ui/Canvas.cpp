@@ -51,6 +51,7 @@ const ClassInfo& Canvas::Describe() {
                                       .Field<&Canvas::worldSpace>("worldSpace")
                                       .Field<&Canvas::referenceResolution>("referenceResolution")
                                       .Field<&Canvas::sortingOrder>("sortingOrder")
+                                      .Field<&Canvas::keyFocus>("keyFocus")
                                       .Build();
     return info;
 }

@@ -22,6 +22,9 @@ class Canvas : public Component {
     bool worldSpace = false;
     Vec2 referenceResolution{1280, 720};
     int32_t sortingOrder = 0;
+    // The arrow keys move a visible focus between this screen canvas's buttons and toggles, and
+    // Enter or Space clicks the focused one (for menus; off where the arrows steer).
+    bool keyFocus = false;
 
     // Screen canvas, for the world's current screen: pixel (origin bottom-left) ↔ canvas units,
     // pixels per canvas unit, and the canvas's size in units.

@@ -47,6 +47,23 @@ void Scrollbar::MoveContent() {
         rt->anchoredPosition = {base_.x - value_ * travel(), base_.y};
 }
 
+void Scrollbar::Reveal(const Rect& item) {
+    const GameObject* v = viewport.get();
+    const auto* vrt = v ? v->GetComponent<RectTransform>() : nullptr;
+    const float t = travel();
+    if (!vrt || t <= 0) return;
+    const Rect& view = vrt->rect;
+    float by = 0;  // content units to move the value by, in the value's direction
+    if (vertical) {
+        if (item.y < view.y) by = -(view.y - item.y);
+        else if (item.y + item.height > view.y + view.height) by = item.y + item.height - (view.y + view.height);
+    } else {
+        if (item.x + item.width > view.x + view.width) by = item.x + item.width - (view.x + view.width);
+        else if (item.x < view.x) by = -(view.x - item.x);
+    }
+    if (by != 0) SetValue(value_ + by / t);
+}
+
 bool Scrollbar::PointerOn(const ObjectRef& area, Vec2 p) const {
     GameObject* o = area.get();
     if (!o || !o->activeInHierarchy()) return false;

@@ -30,6 +30,9 @@ class Scrollbar : public Component {
 
     float value() const { return value_; }
     void SetValue(float v);  // clamps to 0..1 and moves the content
+    // Scrolls just far enough that `item` (a canvas rect inside the content, as last laid out)
+    // lies inside the viewport, as far as the travel allows (keys moving a focus down a list).
+    void Reveal(const Rect& item);
     void Awake() override;
     void Update() override;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Tap.h"
 #include "engine/ui/Text.h"
@@ -150,9 +152,98 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
     return nullptr;
 }
 
+void UiSystem::CollectFocusable() {
+    focusable_.clear();
+    for (const auto& e : canvases_) {
+        Canvas* cv = e.canvas;
+        if (cv->worldSpace || !cv->keyFocus) continue;
+        Walk(cv->gameObject(), CanvasRootRect(*cv), false, true, [&](GameObject& o, const Rect& r) {
+            auto* b = o.GetComponent<Button>();
+            auto* t = o.GetComponent<Toggle>();
+            if ((b && b->isActiveAndEnabled() && b->interactable && b->doesSomething()) ||
+                (!b && t && t->isActiveAndEnabled() && t->interactable))
+                focusable_.push_back({&o, r, cv});
+            return true;
+        });
+    }
+}
+
+void UiSystem::Reveal(GameObject& object, const Rect& rect) {
+    // A list's scroll bar brings the widget into its viewport.
+    world_.ForEachComponent([&](Component& c) {
+        auto* bar = dynamic_cast<Scrollbar*>(&c);
+        if (!bar || !bar->isActiveAndEnabled()) return;
+        const GameObject* view = bar->viewport.get();
+        if (!view) return;
+        for (const Transform* t = &object.transform(); t; t = t->parent())
+            if (&t->gameObject() == view) {
+                bar->Reveal(rect);
+                return;
+            }
+    });
+}
+
+void UiSystem::KeyNavigation(const InputState& in) {
+    auto pressed = [&](Key k) {
+        return in.KeyHeld(k) && !keysBefore_.test(static_cast<size_t>(k));
+    };
+    const bool left = pressed(Key::Left), right = pressed(Key::Right), up = pressed(Key::Up),
+               down = pressed(Key::Down), click = pressed(Key::Enter) || pressed(Key::Space);
+    keysBefore_ = in.keys;
+    if (!left && !right && !up && !down && !click) return;
+    CollectFocusable();
+    const Focusable* current = nullptr;
+    for (const Focusable& f : focusable_)
+        if (f.object == focus_.get()) current = &f;
+    if (!current) {
+        // No focus yet (or it went away): any key first shows one, on the top-left widget.
+        focus_ = nullptr;
+        const Focusable* best = nullptr;
+        for (const Focusable& f : focusable_) {
+            const float top = f.rect.y + f.rect.height;
+            if (!best || top > best->rect.y + best->rect.height + 1 ||
+                (top >= best->rect.y + best->rect.height - 1 && f.rect.x < best->rect.x))
+                best = &f;
+        }
+        if (!best) return;
+        focus_ = best->object;
+        showFocus_ = true;
+        Reveal(*best->object, best->rect);
+        return;
+    }
+    if (click && showFocus_) {
+        Tap(current->object);
+        return;
+    }
+    showFocus_ = true;
+    if (!left && !right && !up && !down) return;
+    const Vec2 dir{right ? 1.0f : (left ? -1.0f : 0.0f), up ? 1.0f : (down ? -1.0f : 0.0f)};
+    auto centre = [](const Rect& r) { return Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f}; };
+    const Vec2 from = centre(current->rect);
+    const Focusable* best = nullptr;
+    float bestScore = 0;
+    for (const Focusable& f : focusable_) {
+        if (&f == current || f.canvas != current->canvas) continue;
+        const Vec2 d = centre(f.rect) - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2 * across;  // straight on before off to the side
+        if (!best || score < bestScore) {
+            best = &f;
+            bestScore = score;
+        }
+    }
+    if (!best) return;
+    focus_ = best->object;
+    Reveal(*best->object, best->rect);
+}
+
 void UiSystem::Input(World& world) {
     const PointerState& ptr = world.input().pointer;
     Layout();
+    KeyNavigation(world.input());
+    if (ptr.pressed) showFocus_ = false;
     if (!ptr.pressed && !ptr.released) {
         if (kept_) world.HidePointer();  // held on a button that keeps its press
         return;
@@ -246,6 +337,21 @@ void UiSystem::BuildDrawList(DrawList& list) {
                 return true;
             },
             leave);
+    }
+    // The keys' focus, outlined over its widget.
+    if (GameObject* f = focus_.get(); f && showFocus_ && f->activeInHierarchy()) {
+        const Canvas* cv = Canvas::Of(*f);
+        const auto* rt = f->GetComponent<RectTransform>();
+        if (cv && !cv->worldSpace && cv->keyFocus && cv->isActiveAndEnabled() && rt) {
+            const Rect& r = rt->rect;
+            constexpr float w = 4;
+            constexpr Color kFocus{0.35f, 0.9f, 1, 1};  // apart from the gold of a selected card
+            const int32_t order = cv->sortingOrder;
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y - w, r.width + 2 * w, w}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y, w, r.height}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x + r.width, r.y, w, r.height}, kFocus, order);
+        }
     }
     list.Sort();
 }

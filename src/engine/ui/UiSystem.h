@@ -8,6 +8,13 @@
 // position; an object without one takes its parent's rect moved by its local position. On a world
 // canvas an element's rect is centred (by its pivot) on its object's world position, sized by
 // sizeDelta × world scale, in world units.
+//
+// Keys (screen canvases with `keyFocus`; buttons that only hold presses off are skipped): the
+// first arrow press focuses the top-left widget, the
+// next ones move to the nearest widget that way (a list's Scrollbar scrolls it into view), and a
+// press of Enter or Space clicks it. The focus is outlined until the pointer is pressed; a focused
+// widget that goes away or is hidden takes the focus with it.
+#include <bitset>
 #include <functional>
 #include <vector>
 
@@ -36,6 +43,8 @@ class UiSystem : public WorldSystem {
     bool screenShake() const { return screenShake_; }
     // Everything to draw this frame: sprites by sorting order, world canvases, screen canvases.
     void BuildDrawList(DrawList& list);
+    // The widget the keys have focused, or null (also while its outline is hidden).
+    GameObject* focused() const { return focus_.get(); }
     // The topmost interactable Button or Toggle of a screen canvas at this output pixel (as laid
     // out in the last layout), or null: what a press there would go to.
     GameObject* WidgetAt(Vec2 pixel) const { return HitTest(pixel); }
@@ -55,6 +64,18 @@ class UiSystem : public WorldSystem {
     };
     void CollectCanvases();
     GameObject* HitTest(Vec2 pixel) const;
+    void KeyNavigation(const InputState& in);
+    struct Focusable {
+        GameObject* object;
+        Rect rect;  // canvas units
+        Canvas* canvas;
+    };
+    void CollectFocusable();
+    void Reveal(GameObject& object, const Rect& rect);
+    std::vector<Focusable> focusable_;
+    ObjectRef focus_;
+    bool showFocus_ = false;
+    std::bitset<static_cast<size_t>(Key::Count)> keysBefore_;
     World& world_;
     std::vector<CanvasEntry> canvases_;
     std::vector<Canvas*> registered_;  // awake and not removed

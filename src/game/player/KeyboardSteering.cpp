@@ -32,7 +32,7 @@ void KeyboardSteering::Update() {
     const float turn = (in.KeyHeld(engine::Key::Left) ? 1.0f : 0.0f) - (in.KeyHeld(engine::Key::Right) ? 1.0f : 0.0f);
     if (turn != 0) rotate->TurnBy(turn * turnSpeed * deltaTime());
 
-    const bool up = in.KeyHeld(engine::Key::Up);
+    const bool up = in.KeyHeld(engine::Key::Up) || in.KeyHeld(engine::Key::Enter);
     const bool pressed = up && !upHeld_;
     upHeld_ = up;
     static const engine::NameId kTarget = engine::Names::Intern("Target");

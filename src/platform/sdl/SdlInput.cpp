@@ -54,6 +54,10 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
         case SDL_SCANCODE_DOWN:
             *key = Key::Down;
             return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            *key = Key::Enter;
+            return true;
         default:
             return false;
     }
@@ -101,7 +105,7 @@ void SdlInput::ReleaseAll() {
         dropped_ = false;
     }
     held_.reset();
-    padLeft_ = padRight_ = padUp_ = padA_ = stickLeft_ = stickRight_ = false;
+    padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = stickLeft_ = stickRight_ = false;
 }
 
 SdlInput::~SdlInput() {
@@ -110,7 +114,15 @@ SdlInput::~SdlInput() {
 
 void SdlInput::SetPadKey(Key key) {
     // A key is held by the pad while any of its pad inputs is.
-    const bool held = key == Key::Left ? (padLeft_ || stickLeft_) : key == Key::Right ? (padRight_ || stickRight_) : (padUp_ || padA_);
+    bool held = false;
+    switch (key) {
+        case Key::Left: held = padLeft_ || stickLeft_; break;
+        case Key::Right: held = padRight_ || stickRight_; break;
+        case Key::Up: held = padUp_; break;
+        case Key::Down: held = padDown_; break;
+        case Key::Enter: held = padA_; break;
+        default: return;
+    }
     const size_t bit = static_cast<size_t>(key);
     held_.set(bit, held);
     if (held) heldSinceFrame_.set(bit);
@@ -129,8 +141,8 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
                     break;
                 }
             // What it held is let go.
-            padLeft_ = padRight_ = padUp_ = padA_ = stickLeft_ = stickRight_ = false;
-            for (Key k : {Key::Left, Key::Right, Key::Up}) SetPadKey(k);
+            padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = stickLeft_ = stickRight_ = false;
+            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter}) SetPadKey(k);
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
@@ -139,7 +151,8 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; SetPadKey(Key::Left); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; SetPadKey(Key::Right); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; SetPadKey(Key::Up); break;
-                case SDL_CONTROLLER_BUTTON_A: padA_ = down; SetPadKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; SetPadKey(Key::Down); break;
+                case SDL_CONTROLLER_BUTTON_A: padA_ = down; SetPadKey(Key::Enter); break;
                 case SDL_CONTROLLER_BUTTON_START:
                     if (down) commands.togglePause = true;
                     break;

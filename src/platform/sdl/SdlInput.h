@@ -13,7 +13,7 @@
 // the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
 // output/window size, so a high-DPI output gets full-resolution positions.
 //
-// Keys: D, Escape, P, M, F3, F11, Space and the arrows are read as held; Q, E and W count as Left,
+// Keys: D, Escape, P, M, F3, F11, Space, Enter and the arrows are read as held; Q, E and W count as Left,
 // Right and Up (turning and flying without the arrows; never D, which clears the progress on the
 // results screen). A key that went down and up again between two logic frames still counts as
 // held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the
@@ -22,8 +22,8 @@
 // The mouse wheel's notches since the last frame go to the pointer's `wheel` (scrolling lists).
 //
 // Game pads (SDL's game controller API, opened as they are plugged in and closed as they go): the
-// d-pad or the left stick held left or right is Left or Right, the d-pad up or the A button is Up,
-// and Start toggles the pause.
+// d-pad or the left stick held left or right is Left or Right, the d-pad's up and down are Up and
+// Down, the A button is Enter (it flies, and clicks in menus), and Start toggles the pause.
 #include <SDL.h>
 
 #include <bitset>
@@ -98,7 +98,7 @@ class SdlInput {
     void SetPadKey(Key key);  // from the pad inputs' state
     std::vector<SDL_GameController*> pads_;
     bool stickLeft_ = false, stickRight_ = false, padLeft_ = false, padRight_ = false, padUp_ = false,
-         padA_ = false;
+         padDown_ = false, padA_ = false;
 };
 
 }  // namespace engine

@@ -223,7 +223,7 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -30000);
     pump();
     InputState frame = in.ConsumeFrame();
-    EXPECT_TRUE(frame.KeyHeld(Key::Up));
+    EXPECT_TRUE(frame.KeyHeld(Key::Enter));
     EXPECT_TRUE(frame.KeyHeld(Key::Left));
     EXPECT_FALSE(frame.KeyHeld(Key::Right));
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 0);
@@ -231,7 +231,7 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
     pump();
     frame = in.ConsumeFrame();
-    EXPECT_FALSE(frame.KeyHeld(Key::Up));
+    EXPECT_FALSE(frame.KeyHeld(Key::Enter));
     EXPECT_FALSE(frame.KeyHeld(Key::Left));
     EXPECT_TRUE(frame.KeyHeld(Key::Right));
     EXPECT_FALSE(commands.togglePause);
