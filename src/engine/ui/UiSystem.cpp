@@ -154,17 +154,42 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
 
 void UiSystem::CollectFocusable() {
     focusable_.clear();
+    using Mask = MaskRect;
+    std::vector<Mask>& masks = maskStack_;
+    auto inside = [](const GameObject* o, const GameObject* ancestor) {
+        for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == ancestor) return true;
+        return false;
+    };
     for (const auto& e : canvases_) {
         Canvas* cv = e.canvas;
         if (cv->worldSpace || !cv->keyFocus) continue;
-        Walk(cv->gameObject(), CanvasRootRect(*cv), false, true, [&](GameObject& o, const Rect& r) {
-            auto* b = o.GetComponent<Button>();
-            auto* t = o.GetComponent<Toggle>();
-            if ((b && b->isActiveAndEnabled() && b->interactable && b->doesSomething()) ||
-                (!b && t && t->isActiveAndEnabled() && t->interactable))
-                focusable_.push_back({&o, r, cv});
-            return true;
-        });
+        masks.clear();
+        Walk(
+            cv->gameObject(), CanvasRootRect(*cv), false, true,
+            [&](GameObject& o, const Rect& r) {
+                auto* b = o.GetComponent<Button>();
+                auto* t = o.GetComponent<Toggle>();
+                const bool usable = (b && b->isActiveAndEnabled() && b->interactable && b->doesSomething()) ||
+                                    (!b && t && t->isActiveAndEnabled() && t->interactable);
+                if (usable) {
+                    // Only what a tap could reach: not a widget under a panel or a dialog's shade.
+                    // One scrolled out of its list counts when the list itself is uncovered there.
+                    Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                    const Mask* mask = masks.empty() ? nullptr : &masks.back();
+                    if (mask) {
+                        at.x = std::clamp(at.x, mask->rect.x + 1, mask->rect.x + mask->rect.width - 1);
+                        at.y = std::clamp(at.y, mask->rect.y + 1, mask->rect.y + mask->rect.height - 1);
+                    }
+                    GameObject* hit = HitTest(cv->CanvasToScreen(at));
+                    if (hit == &o || (mask && (!hit || inside(hit, mask->object)))) focusable_.push_back({&o, r, cv});
+                }
+                if (o.GetComponent<RectMask2D>()) masks.push_back({&o, r});
+                return true;
+            },
+            [&](GameObject& o, const Rect&) {
+                if (o.GetComponent<RectMask2D>() && !masks.empty()) masks.pop_back();
+            });
     }
 }
 

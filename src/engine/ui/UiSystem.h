@@ -73,6 +73,11 @@ class UiSystem : public WorldSystem {
     void CollectFocusable();
     void Reveal(GameObject& object, const Rect& rect);
     std::vector<Focusable> focusable_;
+    struct MaskRect {
+        GameObject* object;
+        Rect rect;
+    };
+    std::vector<MaskRect> maskStack_;
     ObjectRef focus_;
     bool showFocus_ = false;
     std::bitset<static_cast<size_t>(Key::Count)> keysBefore_;

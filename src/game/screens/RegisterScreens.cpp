@@ -1,4 +1,5 @@
 #include "game/GameClasses.h"
+#include "game/screens/ControlsHelp.h"
 #include "game/screens/GameScript.h"
 #include "game/screens/MainGameManager.h"
 #include "game/screens/NewBehaviourScript.h"
@@ -19,6 +20,7 @@ namespace game {
 void RegisterScreens(engine::World& world) {
     (void)world;
     world.RegisterClass(ScoreTextCtrl::Describe());
+    world.RegisterClass(ControlsHelp::Describe());
     world.RegisterClass(TextChild::Describe());
     world.RegisterClass(GameScript::Describe());
     world.RegisterClass(MainGameManager::Describe());

@@ -13,6 +13,7 @@ constexpr Color kPlay{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kRow{0.1f, 0.14f, 0.24f, 1};
 constexpr Color kFocus{1, 0.82f, 0.3f, 1};
 constexpr Color kText{1, 1, 1, 1};
+constexpr Color kCaption{0.6f, 0.74f, 0.94f, 1};
 constexpr Color kFill{1, 0.82f, 0.3f, 1};
 constexpr int32_t kOrder = 1 << 29;
 
@@ -32,17 +33,21 @@ void Outline(DrawList& list, const Rect& r, float w, Color c) {
 void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
     list.Clear();
     items_.clear();
-    const float panelW = 560, rowH = 62, gap = 12;
+    // Two columns: the run and the sound on the left, the controls on the right.
+    const float columnW = 480, rowH = 62, gap = 12;
+    const float panelW = 40 + columnW + 60 + columnW + 40;
     const int buttons = state.runActions ? 3 : 1;
-    const float panelH = 96 + static_cast<float>(buttons + 3) * (rowH + gap) + 16;
+    const int rows = std::max(buttons + 3, 5);  // the controls: a caption, three keys, the pad
+    const float panelH = 96 + static_cast<float>(rows) * (rowH + gap) + 16;
     const Rect panel{(canvas.x - panelW) * 0.5f, (canvas.y - panelH) * 0.5f, panelW, panelH};
     list.AddRect(DrawLayer::ScreenCanvas, {0, 0, canvas.x, canvas.y}, kDim, kOrder);
     list.AddRect(DrawLayer::ScreenCanvas, panel, kPanel, kOrder);
     list.AddText(DrawLayer::ScreenCanvas, "PAUSED", 56, kText, TextAlign::MiddleCenter,
                  {panel.x, panel.y + panel.height - 88, panel.width, 72}, kOrder + 1, false, true);
 
-    const float x = panel.x + 40, w = panel.width - 80;
-    float y = panel.y + panel.height - 96 - rowH;
+    float x = panel.x + 40;
+    const float w = columnW, top = panel.y + panel.height - 96 - rowH;
+    float y = top;
     auto next = [&] {
         const Rect r{x, y, w, rowH};
         y -= rowH + gap;
@@ -58,6 +63,20 @@ void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
     items_.push_back({Action::ToggleMute, state.muted ? "SOUND: OFF" : "SOUND: ON", next()});
     items_.push_back(
         {Action::ToggleShake, state.screenShake ? "SCREEN SHAKE: ON" : "SCREEN SHAKE: OFF", next()});
+    // The controls.
+    x = panel.x + 40 + columnW + 60;
+    y = top;
+    list.AddText(DrawLayer::ScreenCanvas, "CONTROLS  (ARROWS ALWAYS WORK)", 22, kCaption, TextAlign::MiddleLeft,
+                 next(), kOrder + 2, false, true);
+    auto bindLabel = [&](Action a, const char* what, const std::string& key) {
+        return std::string(what) + (waiting_ == a ? "PRESS A KEY  (ESC: KEEP)" : key);
+    };
+    items_.push_back({Action::BindTurnLeft, bindLabel(Action::BindTurnLeft, "TURN LEFT: ", state.turnLeft), next()});
+    items_.push_back(
+        {Action::BindTurnRight, bindLabel(Action::BindTurnRight, "TURN RIGHT: ", state.turnRight), next()});
+    items_.push_back({Action::BindFly, bindLabel(Action::BindFly, "FLY AHEAD: ", state.fly), next()});
+    list.AddText(DrawLayer::ScreenCanvas, "PAD: STICK OR D-PAD TURNS, A FLIES, START PAUSES", 18, kCaption,
+                 TextAlign::MiddleLeft, next(), kOrder + 2, false, false);
     // The volume row: its caption, −, the bar, +.
     const Rect minus{volumeRow.x + 150, volumeRow.y + 6, rowH - 12, rowH - 12};
     const Rect plus{volumeRow.x + volumeRow.width - (rowH - 12) - 6, volumeRow.y + 6, rowH - 12, rowH - 12};
@@ -71,7 +90,9 @@ void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
     for (const Item& it : items_) {
         const bool big =
             it.action == Action::Resume || it.action == Action::Restart || it.action == Action::Hangar;
-        const Color fill = it.action == Action::Resume ? kPlay : (big || !it.focusable ? kButton : kRow);
+        const Color fill = it.action == Action::Resume        ? kPlay
+                           : waiting_ == it.action             ? Color{0.45f, 0.3f, 0.08f, 1}
+                           : (big || !it.focusable ? kButton : kRow);
         list.AddRect(DrawLayer::ScreenCanvas, it.rect, fill, kOrder + 1);
         const bool caption = it.action == Action::SetVolume;
         const Rect textRect = caption ? Rect{it.rect.x + 16, it.rect.y, 130, it.rect.height} : it.rect;

@@ -1,7 +1,9 @@
 #pragma once
 // The menu over a game the player paused: Resume, Restart and Hangar (while a run can be ended),
-// and the options that apply at once: effects volume (a bar with − and +), sound on/off and
-// screen shake on/off. The window draws it and hands it the presses and keys that come while the
+// and the options that apply at once: effects volume (a bar with − and +), sound on/off, screen
+// shake on/off, and in a second column the controls: the keys that turn left, turn right and fly
+// beside the arrows (activating one waits for the key to bind; the window decides which keys may
+// be bound) and what the game pad does. The window draws it and hands it the presses and keys that come while the
 // player's pause holds; no logic frame runs meanwhile, so the menu is the window's, not a scene's.
 //
 // Laid out on the screen canvas of the window (canvas units, Viewport::CanvasSize), centred.
@@ -26,13 +28,17 @@ class PauseMenu {
         VolumeUp,
         SetVolume,
         ToggleMute,
-        ToggleShake
+        ToggleShake,
+        BindTurnLeft,
+        BindTurnRight,
+        BindFly
     };
     struct State {
         float volume = 1;  // 0..1
         bool muted = false;
         bool screenShake = true;
         bool runActions = false;  // Restart and Hangar are offered
+        std::string turnLeft = "Q", turnRight = "E", fly = "W";  // the bound keys' names
     };
     struct Result {
         Action action = Action::None;
@@ -50,7 +56,13 @@ class PauseMenu {
     enum class Key { Up, Down, Left, Right, Activate };
     Result KeyPress(Key key);
     // Back to the first item (each pause opens on Resume).
-    void ResetFocus() { focus_ = 0; }
+    void ResetFocus() {
+        focus_ = 0;
+        waiting_ = Action::None;
+    }
+    // A binding row waiting for its key (drawn so), or None.
+    void WaitForKey(Action bind) { waiting_ = bind; }
+    Action waitingForKey() const { return waiting_; }
 
     // The items of the last Build, for tests: label and rect in canvas units.
     struct Item {
@@ -67,6 +79,7 @@ class PauseMenu {
     std::vector<Item> items_;
     Rect volumeBar_{};
     int focus_ = 0;
+    Action waiting_ = Action::None;
 };
 
 }  // namespace engine

@@ -80,6 +80,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetService<PauseControl>(this);
     world_->SetService<SoundControl>(this);
     world_->SetService<Notices>(this);
+    world_->SetService<SteeringKeys>(&steeringKeys_);
     previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
         if (previousSink_)
             previousSink_(level, text);
@@ -92,8 +93,48 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     if (!audio_->available()) Post(audio_->unavailableReason() + "; the game runs muted");
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
+    ApplyBindings();
     host_.Setup(*world_, *store_);
     ApplySound();
+}
+
+void SdlApp::ApplyBindings() {
+    const Settings::Values& v = settings_.values();
+    SdlInput::Bindings b;
+    // The settings hold names SDL knows (checked as they were read or chosen).
+    b.turnLeft = SDL_GetScancodeFromName(v.keyTurnLeft.c_str());
+    b.turnRight = SDL_GetScancodeFromName(v.keyTurnRight.c_str());
+    b.fly = SDL_GetScancodeFromName(v.keyFly.c_str());
+    input_.SetBindings(b);
+    steeringKeys_.turnLeft = v.keyTurnLeft;
+    steeringKeys_.turnRight = v.keyTurnRight;
+    steeringKeys_.fly = v.keyFly;
+    ++steeringKeys_.changes;
+}
+
+void SdlApp::BindKey(SDL_Scancode code) {
+    using A = PauseMenu::Action;
+    const A row = menu_.waitingForKey();
+    if (code == SDL_SCANCODE_ESCAPE) {  // keeps the key it had
+        menu_.WaitForKey(A::None);
+        return;
+    }
+    if (!SdlInput::Bindable(code)) {
+        Post(std::string(SDL_GetScancodeName(code)) + " has its own meaning in the game; choose another key");
+        return;
+    }
+    const Settings::Values& v = settings_.values();
+    std::string keys[3] = {v.keyTurnLeft, v.keyTurnRight, v.keyFly};
+    const int slot = row == A::BindTurnLeft ? 0 : row == A::BindTurnRight ? 1 : 2;
+    const std::string name = SDL_GetScancodeName(code);
+    // A key another action had changes places with this one's.
+    for (std::string& k : keys)
+        if (k == name) k = keys[slot];
+    keys[slot] = name;
+    settings_.SetKeys(keys[0], keys[1], keys[2]);
+    SaveSettings(settings_);
+    ApplyBindings();
+    menu_.WaitForKey(A::None);
 }
 
 SdlApp::~SdlApp() {
@@ -111,6 +152,7 @@ SdlApp::~SdlApp() {
     world_->SetService<PauseControl>(nullptr);
     world_->SetService<SoundControl>(nullptr);
     world_->SetService<Notices>(nullptr);
+    world_->SetService<SteeringKeys>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
@@ -252,6 +294,10 @@ bool SdlApp::MenuEvent(const SDL_Event& e) {
             default: return false;  // Start resumes through the window's commands
         }
     }
+    if (e.type == SDL_KEYDOWN && menu_.waitingForKey() != PauseMenu::Action::None) {
+        if (!e.key.repeat) BindKey(e.key.keysym.scancode);
+        return true;
+    }
     if (e.type == SDL_KEYDOWN) {
         PauseMenu::Key key;
         switch (e.key.keysym.scancode) {
@@ -327,6 +373,11 @@ void SdlApp::ApplyMenu(PauseMenu::Result r) {
             settings_.SetScreenShake(!settings_.values().screenShake);
             services_->ui()->SetScreenShake(settings_.values().screenShake);
             break;
+        case A::BindTurnLeft:
+        case A::BindTurnRight:
+        case A::BindFly:
+            menu_.WaitForKey(menu_.waitingForKey() == r.action ? A::None : r.action);
+            return;
     }
     SaveSettings(settings_);
 }
@@ -386,7 +437,9 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlayView_ = canvas;
     if (pausedByPlayer() && !portrait_) {
         const Settings::Values& v = settings_.values();
-        menu_.Build(overlay_, size, {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_)});
+        menu_.Build(overlay_, size,
+                    {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_), v.keyTurnLeft, v.keyTurnRight,
+                     v.keyFly});
         return;
     }
     const float w = size.x, h = size.y;

@@ -52,6 +52,7 @@
 #include "platform/sdl/FrameTimes.h"
 #include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
+#include "engine/input/SteeringKeys.h"
 
 namespace engine {
 
@@ -176,6 +177,11 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     FrameTimes times_;
     DebugOverlay debug_;
     PauseMenu menu_;
+    SteeringKeys steeringKeys_;  // a world service: the bound keys' names
+    // Binds the settings' keys to the input and tells the world's texts.
+    void ApplyBindings();
+    // A key pressed while the menu waits for one to bind.
+    void BindKey(SDL_Scancode code);
     std::string notice_;
     double noticeUntil_ = 0;
     Log::Sink previousSink_;

@@ -40,15 +40,12 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
             *key = Key::Space;
             return true;
         case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_Q:
             *key = Key::Left;
             return true;
         case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_E:
             *key = Key::Right;
             return true;
         case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W:
             *key = Key::Up;
             return true;
         case SDL_SCANCODE_DOWN:
@@ -61,6 +58,26 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
         default:
             return false;
     }
+}
+
+bool SdlInput::Bindable(SDL_Scancode code) {
+    Key fixed;
+    // Tab moves the pause menu's focus; the modifiers and the system keys are not for steering.
+    return code != SDL_SCANCODE_UNKNOWN && code != SDL_SCANCODE_TAB && !MapKey(code, &fixed) &&
+           code < SDL_SCANCODE_LCTRL && code != SDL_SCANCODE_APPLICATION && code != SDL_SCANCODE_POWER;
+}
+
+bool SdlInput::KeyFor(SDL_Scancode code, Key* key) const {
+    if (code == bindings_.turnLeft) *key = Key::Left;
+    else if (code == bindings_.turnRight) *key = Key::Right;
+    else if (code == bindings_.fly) *key = Key::Up;
+    else return MapKey(code, key);
+    return true;
+}
+
+void SdlInput::SetBindings(const Bindings& b) {
+    bindings_ = b;
+    held_.reset();  // what a changed key held is let go
 }
 
 void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 p) {
@@ -222,7 +239,7 @@ void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
-            if (!MapKey(e.key.keysym.scancode, &key)) break;
+            if (!KeyFor(e.key.keysym.scancode, &key)) break;
             const size_t bit = static_cast<size_t>(key);
             const bool down = e.type == SDL_KEYDOWN;
             if (down && !e.key.repeat) {

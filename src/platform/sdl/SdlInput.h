@@ -13,9 +13,10 @@
 // the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
 // output/window size, so a high-DPI output gets full-resolution positions.
 //
-// Keys: D, Escape, P, M, F3, F11, Space, Enter and the arrows are read as held; Q, E and W count as Left,
-// Right and Up (turning and flying without the arrows; never D, which clears the progress on the
-// results screen). A key that went down and up again between two logic frames still counts as
+// Keys: D, Escape, P, M, F3, F11, Space, Enter and the arrows are read as held; the player's three
+// bound keys (Q, E and W unless changed in the options) count as Left, Right and Up (turning and
+// flying without the arrows). A bound key is never one of the fixed keys, so never D, which clears
+// the progress on the results screen. A key that went down and up again between two logic frames still counts as
 // held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the
 // debug overlay, on the key's first down (not on repeats).
 //
@@ -70,8 +71,18 @@ class SdlInput {
     bool gestureActive() const { return source_ != Source::None; }
     const PointerLatch& pointer() const { return latch_; }
 
-    // The game's key for an SDL scancode; false for keys the game does not read.
+    // The game's fixed key for an SDL scancode; false for keys it does not read.
     static bool MapKey(SDL_Scancode code, Key* key);
+    // The keys the player chose beside the arrows.
+    struct Bindings {
+        SDL_Scancode turnLeft = SDL_SCANCODE_Q, turnRight = SDL_SCANCODE_E, fly = SDL_SCANCODE_W;
+    };
+    // A key the player may bind: a plain key that is none of the fixed ones.
+    static bool Bindable(SDL_Scancode code);
+    void SetBindings(const Bindings& b);
+    const Bindings& bindings() const { return bindings_; }
+    // The fixed keys and the bound ones.
+    bool KeyFor(SDL_Scancode code, Key* key) const;
     // Game pads open now.
     size_t padCount() const { return pads_.size(); }
     ~SdlInput();
@@ -93,6 +104,7 @@ class SdlInput {
     bool dropped_ = false;  // the gesture under way is not the game's
     Vec2 last_{};
     float wheel_ = 0;  // notches since the last frame
+    Bindings bindings_;
     std::bitset<static_cast<size_t>(Key::Count)> held_, heldSinceFrame_;
     void PadEvent(const SDL_Event& e, Commands& commands);
     void SetPadKey(Key key);  // from the pad inputs' state

@@ -12,6 +12,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "platform/sdl/SdlInput.h"
+
 namespace engine {
 namespace {
 
@@ -85,6 +87,20 @@ class SettingsReader {
         return true;
     }
 
+    bool ReadKey(const YAML::Node& n, const std::string& field, std::string& out) {
+        const SDL_Scancode code = n.IsScalar() ? SDL_GetScancodeFromName(n.Scalar().c_str()) : SDL_SCANCODE_UNKNOWN;
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            Problem(n, field, "expected a key name such as Q or Keypad 4" + Got(n));
+            return false;
+        }
+        if (!SdlInput::Bindable(code)) {
+            Problem(n, field, n.Scalar() + " has a fixed meaning in the game and cannot steer");
+            return false;
+        }
+        out = SDL_GetScancodeName(code);
+        return true;
+    }
+
     bool ReadString(const YAML::Node& n, const std::string& field, std::string& out) {
         if (n.IsNull()) {
             out.clear();
@@ -142,6 +158,12 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
         else if (key == "screenShake")
             reader.ReadBool(value, key, v.screenShake);
+        else if (key == "keyTurnLeft")
+            reader.ReadKey(value, key, v.keyTurnLeft);
+        else if (key == "keyTurnRight")
+            reader.ReadKey(value, key, v.keyTurnRight);
+        else if (key == "keyFly")
+            reader.ReadKey(value, key, v.keyFly);
         else if (key == "windowX")
             reader.ReadInt(value, key, -kMaxWindow, kMaxWindow, v.windowX);
         else if (key == "windowY")
@@ -154,7 +176,16 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.Problem(
                 it->first, key,
                 "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, screenShake, "
-                "windowX, windowY, windowWidth, windowHeight)");
+                "keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)");
+    }
+    if (v.keyTurnLeft == v.keyTurnRight || v.keyTurnLeft == v.keyFly || v.keyTurnRight == v.keyFly) {
+        const Values defaults;
+        s.problems_.push_back(fileName + ": keyTurnLeft, keyTurnRight and keyFly must be three different keys (" +
+                              v.keyTurnLeft + ", " + v.keyTurnRight + ", " + v.keyFly + "); using " +
+                              defaults.keyTurnLeft + ", " + defaults.keyTurnRight + " and " + defaults.keyFly);
+        v.keyTurnLeft = defaults.keyTurnLeft;
+        v.keyTurnRight = defaults.keyTurnRight;
+        v.keyFly = defaults.keyFly;
     }
     return s;
 }
@@ -204,6 +235,12 @@ void Settings::SetScreenShake(bool on) {
     changed_ |= on != values_.screenShake;
     values_.screenShake = on;
 }
+void Settings::SetKeys(std::string turnLeft, std::string turnRight, std::string fly) {
+    changed_ |= turnLeft != values_.keyTurnLeft || turnRight != values_.keyTurnRight || fly != values_.keyFly;
+    values_.keyTurnLeft = std::move(turnLeft);
+    values_.keyTurnRight = std::move(turnRight);
+    values_.keyFly = std::move(fly);
+}
 void Settings::SetWindow(int x, int y, int width, int height) {
     x = std::clamp(x, -kMaxWindow, kMaxWindow);
     y = std::clamp(y, -kMaxWindow, kMaxWindow);
@@ -233,6 +270,14 @@ std::string Settings::ToText() const {
     text += std::string("vsync: ") + (values_.vsync ? "true" : "false") + "\n";
     text += "dt: " + Number(values_.dt) + "\n";
     text += std::string("screenShake: ") + (values_.screenShake ? "true" : "false") + "\n";
+    auto keyLine = [&](const char* field, const std::string& name) {
+        YAML::Emitter e;
+        e << YAML::DoubleQuoted << name;
+        text += std::string(field) + ": " + e.c_str() + "\n";
+    };
+    keyLine("keyTurnLeft", values_.keyTurnLeft);
+    keyLine("keyTurnRight", values_.keyTurnRight);
+    keyLine("keyFly", values_.keyFly);
     if (values_.windowWidth > 0 && values_.windowHeight > 0) {
         text += "windowX: " + std::to_string(values_.windowX) + "\n";
         text += "windowY: " + std::to_string(values_.windowY) + "\n";

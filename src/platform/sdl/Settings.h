@@ -9,6 +9,9 @@
 //   vsync: true
 //   dt: 0.0166666675   # logic step in seconds, 0.001..0.1
 //   screenShake: true  # the camera shakes on hits and blasts (drawn only: play is the same)
+//   keyTurnLeft: Q     # the keys that turn and fly beside the arrows (SDL's key names; never
+//   keyTurnRight: E    #   one of the game's fixed keys such as D, and three different ones)
+//   keyFly: W
 //   windowX: 120       # the window's last place and size (written once the window has closed)
 //   windowY: 80
 //   windowWidth: 1280
@@ -32,6 +35,7 @@ class Settings {
         bool vsync = true;
         float dt = 1.0f / 60.0f;
         bool screenShake = true;
+        std::string keyTurnLeft = "Q", keyTurnRight = "E", keyFly = "W";
         int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // size 0: never saved
         bool operator==(const Values&) const = default;
     };
@@ -54,6 +58,8 @@ class Settings {
     void SetVsync(bool vsync);
     void SetDt(float dt);
     void SetScreenShake(bool on);
+    // Key names as SDL spells them; the caller checks that they can be bound.
+    void SetKeys(std::string turnLeft, std::string turnRight, std::string fly);
     void SetWindow(int x, int y, int width, int height);
     bool changed() const { return changed_; }
 

@@ -25,7 +25,8 @@ TEST(PauseMenu, EveryItemAsksForItsActionAndTheVolumeBarForWhereItIsPressed) {
         DrawList list;
         m.Build(list, canvas, {0.5f, false, true, true});
         for (A a :
-             {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::VolumeDown, A::VolumeUp}) {
+             {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::VolumeDown, A::VolumeUp,
+              A::BindTurnLeft, A::BindTurnRight, A::BindFly}) {
             const PauseMenu::Item* it = Find(m, a);
             ASSERT_NE(it, nullptr);
             EXPECT_GE(it->rect.x, 0);
@@ -51,9 +52,13 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
     m.Build(list, {1280, 720}, {0.5f, false, true, true});
     EXPECT_EQ(m.focus(), 0);
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::Resume);
-    EXPECT_EQ(m.KeyPress(PauseMenu::Key::Up).action, A::None);  // wraps to the last: screen shake
+    EXPECT_EQ(m.KeyPress(PauseMenu::Key::Up).action, A::None);  // wraps to the last: the fly key
+    EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::BindFly);
+    m.KeyPress(PauseMenu::Key::Up);
+    m.KeyPress(PauseMenu::Key::Up);
+    m.KeyPress(PauseMenu::Key::Up);  // the controls column, then screen shake
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::ToggleShake);
-    m.KeyPress(PauseMenu::Key::Down);  // Resume
+    for (int i = 0; i < 4; ++i) m.KeyPress(PauseMenu::Key::Down);  // past the controls to Resume
     m.KeyPress(PauseMenu::Key::Down);  // Restart
     m.KeyPress(PauseMenu::Key::Down);  // Hangar
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::Hangar);
@@ -70,6 +75,10 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
     EXPECT_LT(m.focus(), 4);
     EXPECT_EQ(Find(m, A::ToggleMute)->label, "SOUND: OFF");
     EXPECT_EQ(Find(m, A::ToggleShake)->label, "SCREEN SHAKE: OFF");
+    EXPECT_EQ(Find(m, A::BindTurnRight)->label, "TURN RIGHT: E");
+    m.WaitForKey(A::BindTurnRight);
+    m.Build(list, {1280, 720}, {0.5f, true, false, false});
+    EXPECT_EQ(Find(m, A::BindTurnRight)->label, "TURN RIGHT: PRESS A KEY  (ESC: KEEP)");
 }
 
 }  // namespace

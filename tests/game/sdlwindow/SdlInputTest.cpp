@@ -199,8 +199,7 @@ namespace engine {
 namespace {
 
 // A game pad plugged in while the game runs (SDL's virtual joystick, made a game controller): the
-// d-pad and the stick turn, A flies, Start pauses; unplugging it lets go of what it held. Q, E and
-// W are the keyboard's second set; D is never a steering key.
+// d-pad and the stick turn, A flies, Start pauses; unplugging it lets go of what it held.
 TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     SdlInput in;
@@ -245,14 +244,36 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     in.ConsumeFrame();
     EXPECT_FALSE(in.ConsumeFrame().KeyHeld(Key::Right));
 
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The player's keys: Q, E and W by default, changed to others; the fixed keys (D above all) can
+// never be bound, so they keep their one meaning.
+TEST(SdlInput, BoundKeysSteerAndTheFixedKeysCannotBeBound) {
+    SdlInput in;
     Key k;
     for (auto [code, key] : {std::pair{SDL_SCANCODE_Q, Key::Left}, {SDL_SCANCODE_E, Key::Right}, {SDL_SCANCODE_W, Key::Up}}) {
-        ASSERT_TRUE(SdlInput::MapKey(code, &k));
+        ASSERT_TRUE(in.KeyFor(code, &k));
         EXPECT_EQ(k, key);
     }
-    ASSERT_TRUE(SdlInput::MapKey(SDL_SCANCODE_D, &k));
-    EXPECT_EQ(k, Key::D);  // the results screen's clear, and nothing else
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    in.SetBindings({SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_I});
+    EXPECT_FALSE(in.KeyFor(SDL_SCANCODE_Q, &k));
+    ASSERT_TRUE(in.KeyFor(SDL_SCANCODE_L, &k));
+    EXPECT_EQ(k, Key::Right);
+    ASSERT_TRUE(in.KeyFor(SDL_SCANCODE_LEFT, &k));  // the arrows stay
+    EXPECT_EQ(k, Key::Left);
+    for (SDL_Scancode fixed : {SDL_SCANCODE_D, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P, SDL_SCANCODE_M, SDL_SCANCODE_F3,
+                               SDL_SCANCODE_F11, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_UP,
+                               SDL_SCANCODE_TAB, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_UNKNOWN})
+        EXPECT_FALSE(SdlInput::Bindable(fixed)) << SDL_GetScancodeName(fixed);
+    EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_A));
+    EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_KP_4));
 }
 
 }  // namespace
