@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -13,8 +15,11 @@ int RunApp(int argc, char** argv) {
     try {
         Options o = ParseOptions(argc, argv);
         std::vector<std::string> roots = DataRoots(o, argv[0]);
+        if (engine::LogLevel level; engine::Log::ParseLevel(o.logLevel, &level))
+            engine::Log::SetMinimumLevel(level);
         if (o.command == "sim") return RunSim(o, roots);
         if (o.command == "check") return RunCheck(roots);
+        if (o.command == "restore-progress") return RunRestoreProgress(o);
         return RunPlay(o, roots, argv[0]);
     } catch (const UsageError& e) {
         if (*e.what()) std::fprintf(stderr, "sortie: %s\n\n", e.what());

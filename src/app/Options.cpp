@@ -8,6 +8,8 @@
 
 #include "platform/headless/InputScript.h"
 
+#include "engine/core/Log.h"
+
 namespace sortie {
 namespace {
 
@@ -35,19 +37,22 @@ const char* UsageText() {
     return "usage:\n"
            "  sortie [--scene NAME] [--data DIR] [--store PATH] [--font FILE] [--fullscreen] [--mute]\n"
            "         [--size WxH] [--frames N [--screenshot FILE]] [--replay FILE] [--trace FILE]\n"
-           "         [--ads SETTING=VALUE[,SETTING=VALUE...]]                       play in a window\n"
+           "         [--ads SETTING=VALUE[,SETTING=VALUE...]] [--log LEVEL]         play in a window\n"
            "  sortie sim --scene NAME [--frames N] [--dt S] [--seed N] [--input FILE] [--store PATH]\n"
            "         [--trace FILE] [--data DIR] [--set OBJECT.Component.field=VALUE ...]\n"
            "         [--record FILE | --replay FILE --verify] [--pilot bot|soak] [--until-scene NAME]\n"
-           "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]        run headless\n"
-           "  sortie check [--data DIR]                                             validate the data\n";
+           "         [--summary FILE] [--store-int KEY=N] [--store-float KEY=X]\n"
+           "         [--log debug|info|warning|error]                                run headless\n"
+           "  sortie check [--data DIR]                                             validate the data\n"
+           "  sortie restore-progress [--store PATH]      bring back the progress cleared on the results "
+           "screen\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options o;
     int i = 1;
     if (i < argc && (std::string(argv[i]) == "sim" || std::string(argv[i]) == "check" ||
-                     std::string(argv[i]) == "play")) {
+                     std::string(argv[i]) == "restore-progress" || std::string(argv[i]) == "play")) {
         o.command = argv[i];
         ++i;
     }
@@ -57,46 +62,76 @@ Options ParseOptions(int argc, char** argv) {
     };
     for (; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--scene") o.scene = value(a);
+        if (a == "--scene")
+            o.scene = value(a);
         else if (a == "--frames")
             o.frames = ParseInt(a, value(a), 1, static_cast<int64_t>(engine::kMaxFrames)),
             o.framesGiven = true;
-        else if (a == "--dt") o.dt = ParseSeconds(a, value(a));
+        else if (a == "--dt")
+            o.dt = ParseSeconds(a, value(a));
         else if (a == "--seed")
             o.seed = static_cast<uint64_t>(ParseInt(a, value(a), 0, std::numeric_limits<int64_t>::max()));
-        else if (a == "--input") o.input = value(a);
-        else if (a == "--store") o.store = value(a);
-        else if (a == "--trace") o.trace = value(a);
-        else if (a == "--record") o.record = value(a);
-        else if (a == "--replay") o.replay = value(a);
-        else if (a == "--verify") o.verify = true;
-        else if (a == "--data") o.dataDirs.push_back(value(a));
-        else if (a == "--set") o.sets.push_back(value(a));
-        else if (a == "--screenshot") o.screenshot = value(a);
-        else if (a == "--font") o.font = value(a);
-        else if (a == "--pilot") o.pilot = value(a);
-        else if (a == "--ads") o.adFlags.push_back(value(a));
-        else if (a == "--store-int") o.storeSets.push_back("i:" + value(a));
-        else if (a == "--store-float") o.storeSets.push_back("f:" + value(a));
-        else if (a == "--until-scene") o.untilScene = value(a);
-        else if (a == "--summary") o.summary = value(a);
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--mute") o.muted = true;
-        else if (a == "--size") {
+        else if (a == "--input")
+            o.input = value(a);
+        else if (a == "--store")
+            o.store = value(a);
+        else if (a == "--trace")
+            o.trace = value(a);
+        else if (a == "--record")
+            o.record = value(a);
+        else if (a == "--replay")
+            o.replay = value(a);
+        else if (a == "--verify")
+            o.verify = true;
+        else if (a == "--data")
+            o.dataDirs.push_back(value(a));
+        else if (a == "--set")
+            o.sets.push_back(value(a));
+        else if (a == "--screenshot")
+            o.screenshot = value(a);
+        else if (a == "--font")
+            o.font = value(a);
+        else if (a == "--pilot")
+            o.pilot = value(a);
+        else if (a == "--ads")
+            o.adFlags.push_back(value(a));
+        else if (a == "--store-int")
+            o.storeSets.push_back("i:" + value(a));
+        else if (a == "--store-float")
+            o.storeSets.push_back("f:" + value(a));
+        else if (a == "--until-scene")
+            o.untilScene = value(a);
+        else if (a == "--summary")
+            o.summary = value(a);
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--mute")
+            o.muted = true;
+        else if (a == "--log") {
+            std::string v = value(a);
+            engine::LogLevel level;
+            if (!engine::Log::ParseLevel(v, &level))
+                throw UsageError("--log: expected debug, info, warning or error, got \"" + v + "\"");
+            o.logLevel = v;
+        } else if (a == "--size") {
             std::string v = value(a);
             size_t x = v.find('x');
             if (x == std::string::npos) throw UsageError("--size: expected WIDTHxHEIGHT, got \"" + v + "\"");
             o.width = static_cast<int>(ParseInt(a, v.substr(0, x), 64, 16384));
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1), 64, 16384));
-        } else if (a == "--help" || a == "-h") throw UsageError("");
-        else throw UsageError("unknown option \"" + a + "\"");
+            o.sizeGiven = true;
+        } else if (a == "--help" || a == "-h")
+            throw UsageError("");
+        else
+            throw UsageError("unknown option \"" + a + "\"");
     }
     if (o.verify && o.replay.empty()) throw UsageError("--verify: needs --replay FILE");
     if (o.pilot.size() && o.pilot != "bot" && o.pilot != "soak")
         throw UsageError(
             "--pilot: the pilots are \"bot\" (battles) and \"soak\" (battle after battle), got \"" + o.pilot +
             "\"");
-    if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record and --replay cannot be used together");
+    if (!o.record.empty() && !o.replay.empty())
+        throw UsageError("--record and --replay cannot be used together");
     for (const auto& d : o.dataDirs)
         if (!std::filesystem::is_directory(d)) throw UsageError("--data: \"" + d + "\" is not a folder");
     return o;

@@ -14,7 +14,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-    std::string command = "play";  // play | sim | check
+    std::string command = "play";  // play | sim | check | restore-progress
     std::string scene;             // sim: scene to start (default main)
     int64_t frames = 600;
     float dt = 1.0f / 60.0f;
@@ -23,13 +23,15 @@ struct Options {
     bool verify = false;
     bool fullscreen = false;
     bool muted = false;
-    std::vector<std::string> dataDirs;  // --data DIR, first wins
-    std::vector<std::string> sets;      // OBJECT.Component.field=VALUE
-    std::vector<std::string> adFlags;   // --ads KEY=VALUE
-    std::vector<std::string> storeSets; // --store-int KEY=N / --store-float KEY=X, before the scene loads
-    std::string untilScene;             // sim: stop one frame after this scene has loaded
-    std::string summary;                // sim: write a JSON summary of the run here
+    std::vector<std::string> dataDirs;   // --data DIR, first wins
+    std::vector<std::string> sets;       // OBJECT.Component.field=VALUE
+    std::vector<std::string> adFlags;    // --ads KEY=VALUE
+    std::vector<std::string> storeSets;  // --store-int KEY=N / --store-float KEY=X, before the scene loads
+    std::string untilScene;              // sim: stop one frame after this scene has loaded
+    std::string summary;                 // sim: write a JSON summary of the run here
+    std::string logLevel;                // --log: the debug log's lowest level shown ("": info)
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     bool framesGiven = false;
 };
 

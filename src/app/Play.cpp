@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/ProgressCopy.h"
 #include "app/Sim.h"
 
 #ifdef SORTIE_HAS_SDL
@@ -98,20 +99,45 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.seed = replay ? replay->seed : o.seed;
     ao.width = o.width;
     ao.height = o.height;
+    // Without --size the window comes back as it was left.
+    if (const engine::Settings::Values& v = settings.values();
+        !o.sizeGiven && v.windowWidth > 0 && v.windowHeight > 0) {
+        ao.width = v.windowWidth;
+        ao.height = v.windowHeight;
+        ao.placed = true;
+        ao.x = v.windowX;
+        ao.y = v.windowY;
+    }
     ao.fullscreen = o.fullscreen;
     ao.muted = o.muted;
     ao.frames = o.framesGiven ? static_cast<uint64_t>(o.frames) : (replay ? replay->frames : 0);
     ao.screenshot = o.screenshot;
     ao.printTimes = o.framesGiven;
 
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays"});
+    const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
+                   copyPath});
     engine::SdlApp app(std::move(ao), settings, host);
+    if (const auto& problems = settings.problems(); !problems.empty())
+        app.Post(problems.front() + " (default used" +
+                 (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
+                                      : ")"));
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
     return code;
 }
 
+int RunRestoreProgress(const Options& o) {
+    return ProgressCopy::Restore(!o.store.empty() ? o.store
+                                                  : engine::UserPaths::Resolve().data + "/progress.db");
+}
+
 #else
+
+int RunRestoreProgress(const Options& o) {
+    if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");
+    return ProgressCopy::Restore(o.store);
+}
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     // A build without SDL has no window: playing runs the opening scene headless.

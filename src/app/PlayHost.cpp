@@ -51,12 +51,18 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
     ads_->Install(world);
+    if (!config_.progressCopy.empty()) {
+        progressCopy_ = std::make_unique<ProgressCopy>(config_.progressCopy);
+        world.SetService<engine::ProgressKeeper>(progressCopy_.get());
+    }
 }
 
-void PlayHost::Shutdown(engine::World&) {
-    theater_.reset();   // the player's store back in place
-    recorder_.reset();  // saves a battle still in progress
-    ads_.reset();       // uninstalls itself
+void PlayHost::Shutdown(engine::World& world) {
+    theater_.reset();  // the player's store back in place
+    if (progressCopy_) world.SetService<engine::ProgressKeeper>(nullptr);
+    progressCopy_.reset();  // waits for a copy being written
+    recorder_.reset();      // saves a battle still in progress
+    ads_.reset();           // uninstalls itself
     house_.reset();
     trace_.reset();
 }
@@ -102,6 +108,31 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     input = replayInput_;
 }
 
+bool PlayHost::CanEndRun(const engine::World& world) const {
+    // Not while a replay plays (from --replay or the Top 10): that run is not the player's.
+    return !config_.replay && !(theater_ && theater_->playing()) && world.sceneName() == "game";
+}
+
+void PlayHost::EndRun(engine::World& world, RunEnd then) {
+    if (!CanEndRun(world)) return;
+    world.LoadSceneNow("GameOver");
+    world.SetInput({});
+    world.RunFrame();  // the results screen's first frame: its Start credits the run
+    if (then == RunEnd::Restart) world.LoadSceneNow("game");
+    if (then == RunEnd::Hangar) world.LoadSceneNow("main");
+}
+
+engine::ScreenInsets PlayHost::ReservedInsets() const {
+    engine::ScreenInsets in;
+    if (!house_ || !house_->overlay().banner.visible) return in;
+    const Rect& b = house_->overlay().banner.rect;
+    if (b.y > 0)
+        in.top = b.height;
+    else
+        in.bottom = b.height;
+    return in;
+}
+
 void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
     const float ppc = std::max(1e-3f, view.PixelsPerCanvasUnit());
     auto text = [&](const std::string& s, float pixels, Color c, const Rect& r) {
@@ -124,7 +155,10 @@ void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
         const Rect& b = o.banner.rect;
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.1f, 0.12f, 0.2f, 0.92f});
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x, b.y, b.width, 2}), {1, 0.8f, 0.2f, 1});
-        text(o.banner.text, std::round(b.height * 0.45f), {1, 0.92f, 0.6f, 1}, b);
+        // The line fits the strip's width too (a narrow window): about half an em per character.
+        const float fit =
+            b.width * 0.9f / (0.5f * static_cast<float>(std::max<size_t>(o.banner.text.size(), 1)));
+        text(o.banner.text, std::floor(std::min(b.height * 0.45f, fit)), {1, 0.92f, 0.6f, 1}, b);
     }
     const game::AdOverlay::Panel& p = o.panel;
     if (p.kind == game::AdOverlay::PanelKind::None) return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgressCopy.h"
 #include "engine/core/Log.h"
 #include "game/ads/HouseAdService.h"
 #include "platform/headless/InputScript.h"
@@ -31,6 +32,7 @@ class PlayHost : public engine::SdlApp::Host {
         std::string tracePath;                   // "" for no trace
         const engine::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
+        std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;
@@ -42,12 +44,21 @@ class PlayHost : public engine::SdlApp::Host {
     void Tick(double realSeconds, int outputWidth, int outputHeight) override;
     void FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) override;
     void Decorate(engine::DrawList& list, const engine::Viewport& view) override;
+    // The banner's strip, while a banner shows.
+    engine::ScreenInsets ReservedInsets() const override;
+    // A battle is a run; ending it goes through the results screen for one frame, which credits it
+    // (best score, decorations, the Top 10) exactly as after the craft's destruction, then to the
+    // battle again (Restart), the hangar (Hangar) or nowhere (Quit). A replay being played back
+    // is not a run of the player's.
+    bool CanEndRun(const engine::World& world) const override;
+    void EndRun(engine::World& world, RunEnd then) override;
 
     game::HouseAdService* houseAds() { return house_.get(); }
 
   private:
     Config config_;
     std::unique_ptr<game::HouseAdService> house_;
+    std::unique_ptr<ProgressCopy> progressCopy_;
     std::unique_ptr<game::AdServices> ads_;
     std::unique_ptr<engine::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;

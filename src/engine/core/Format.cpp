@@ -24,8 +24,10 @@ NumberText::NumberText(float v) {
         return;
     }
     if (v == 0.0f) v = 0.0f;  // no "-0"
-    // %g with seven significant digits already drops trailing zeros and a bare point.
-    int n = std::snprintf(buf_, sizeof buf_, "%.7g", static_cast<double>(v));
+    // Six significant digits: a float carries about seven, so the seventh shows the drift of sums
+    // (a stored 0.078 grown in steps reads 0.0779999867, times 100 "7.8" rather than "7.799999").
+    // %g already drops trailing zeros and a bare point.
+    int n = std::snprintf(buf_, sizeof buf_, "%.6g", static_cast<double>(v));
     len_ = n > 0 ? static_cast<size_t>(n) : 0;
     if (len_ == 2 && buf_[0] == '-' && buf_[1] == '0') {  // a tiny negative rounded to -0
         buf_[0] = '0';
@@ -33,8 +35,12 @@ NumberText::NumberText(float v) {
     }
 }
 
-std::string FormatInt(int32_t v) { return std::string(NumberText(v).view()); }
-std::string FormatFloat(float v) { return std::string(NumberText(v).view()); }
+std::string FormatInt(int32_t v) {
+    return std::string(NumberText(v).view());
+}
+std::string FormatFloat(float v) {
+    return std::string(NumberText(v).view());
+}
 
 void AssignConcat(std::string& out, std::initializer_list<std::string_view> parts) {
     size_t total = 0;

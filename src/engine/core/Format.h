@@ -1,6 +1,6 @@
 #pragma once
 // Number formatting for labels, without allocation: integers in decimal; floats in general form
-// rounded to at most seven significant digits, trailing zeros and a bare point dropped (100, 7, 11.5).
+// rounded to six significant digits, trailing zeros and a bare point dropped (100, 7, 11.5).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,13 +9,13 @@
 namespace engine {
 
 class NumberText {
-public:
+  public:
     explicit NumberText(int32_t v);
     explicit NumberText(float v);
     std::string_view view() const { return {buf_, len_}; }
     operator std::string_view() const { return view(); }
 
-private:
+  private:
     char buf_[32];
     size_t len_ = 0;
 };

@@ -25,7 +25,12 @@ struct Vec3 {
     constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr Vec2 xy() const { return {x, y}; }
@@ -35,6 +40,13 @@ struct Vec3 {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr bool operator==(const Rect&) const = default;
+};
+
+// Output pixels at each edge of the window that screen canvases keep clear of (the safe area's
+// edges, a strip held by an ad banner).
+struct ScreenInsets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const ScreenInsets&) const = default;
 };
 
 // Red, green, blue, alpha in 0..1.

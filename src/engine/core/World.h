@@ -76,6 +76,9 @@ class World {
     uint64_t frame() const { return frame_; }  // number of the frame running (or last run); 0 before any
     void SetInput(const InputState& in) { pendingInput_ = in; }
     const InputState& input() const { return input_; }
+    // This frame's pointer is not the game's: pressed, held and released read false (the position
+    // stays). For the input step's systems (a widget that keeps its press).
+    void HidePointer() { input_.pointer.pressed = input_.pointer.held = input_.pointer.released = false; }
     void RunFrame();
 
     // ---- objects ----
@@ -168,6 +171,9 @@ class World {
     }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Where screen canvases lay out: the screen less these insets (Viewport::CanvasArea).
+    void SetScreenInsets(ScreenInsets insets) { screenInsets_ = insets; }
+    ScreenInsets screenInsets() const { return screenInsets_; }
 
     // ---- tracing ----
     void SetTrace(TraceSink* t) { trace_ = t; }
@@ -259,6 +265,7 @@ class World {
     std::unordered_map<std::string, const ClassInfo*> classes_;
     TraceSink* trace_ = nullptr;
     int screenW_ = 1280, screenH_ = 720;
+    ScreenInsets screenInsets_{};
 
     // Scene state.
     std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object

@@ -7,13 +7,15 @@
 namespace engine {
 
 // Keys the game reads as held. Kept small and explicit rather than mirroring a platform's key codes.
-enum class Key : uint8_t { D, Escape, P, M, F3, F11, Space, Left, Right, Up, Down, Count };
+// Enter is also a game pad's A button.
+enum class Key : uint8_t { D, Escape, P, M, F3, F11, Space, Left, Right, Up, Down, Enter, Count };
 
 struct PointerState {
     bool pressed = false;   // went down in this frame
     bool held = false;      // down now
     bool released = false;  // went up in this frame
     float x = 0, y = 0;     // pixels, origin bottom-left of the output
+    float wheel = 0;        // mouse wheel notches turned this frame, positive away from the player
 
     // A press, a move and a release at a pixel, as a platform or recorded input reports them.
     void Press(float atX, float atY) {

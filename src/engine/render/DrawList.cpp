@@ -134,7 +134,7 @@ void DrawList::AddTriangles(DrawLayer layer, std::span<const DrawVertex> vertice
 }
 
 void DrawList::AddText(DrawLayer layer, std::string_view utf8, float size, Color color, TextAlign align,
-                       Rect rect, int32_t sortingOrder, bool wrap) {
+                       Rect rect, int32_t sortingOrder, bool wrap, bool bold) {
     Layer& l = L(layer);
     DrawText text;
     text.offset = static_cast<uint32_t>(chars_.size());
@@ -143,6 +143,7 @@ void DrawList::AddText(DrawLayer layer, std::string_view utf8, float size, Color
     text.color = color;
     text.align = align;
     text.wrap = wrap;
+    text.bold = bold;
     text.rect = rect;
     chars_.append(utf8);
     Item item{};

@@ -71,6 +71,7 @@ struct DrawText {
     Color color;
     TextAlign align = TextAlign::UpperLeft;
     bool wrap = false;  // break lines to the rect's width; otherwise one line per '\n'
+    bool bold = false;
     Rect rect;
 };
 
@@ -104,7 +105,7 @@ class DrawList {
     void AddTriangles(DrawLayer layer, std::span<const DrawVertex> vertices, std::span<const int32_t> indices,
                       int32_t sortingOrder = 0);
     void AddText(DrawLayer layer, std::string_view utf8, float size, Color color, TextAlign align, Rect rect,
-                 int32_t sortingOrder = 0, bool wrap = false);
+                 int32_t sortingOrder = 0, bool wrap = false, bool bold = false);
 
     // Items added to `layer` after PushClip are cut to `rect` (layer units) intersected with the
     // clip already in force, until the matching PopClip. PopClip with none pushed does nothing.

@@ -51,8 +51,24 @@ float Viewport::PixelsPerWorldUnit() const {
     return ViewRect().height / (2 * halfHeight_);
 }
 
+Rect Viewport::CanvasArea() const {
+    const float w = static_cast<float>(screenW_), h = static_cast<float>(screenH_);
+    float l = std::max(insets_.left, 0.0f), r = std::max(insets_.right, 0.0f);
+    float b = std::max(insets_.bottom, 0.0f), t = std::max(insets_.top, 0.0f);
+    if (l + r > w - 1) l = r = std::max(0.0f, (w - 1) * 0.5f);
+    if (b + t > h - 1) b = t = std::max(0.0f, (h - 1) * 0.5f);
+    return {l, b, w - l - r, h - b - t};
+}
+
 float Viewport::PixelsPerCanvasUnit() const {
-    return ViewRect().height / refH_;
+    const Rect a = CanvasArea();
+    return std::min(a.width / refW_, a.height / refH_);
+}
+
+Vec2 Viewport::CanvasSize() const {
+    const Rect a = CanvasArea();
+    const float s = PixelsPerCanvasUnit();
+    return {a.width / s, a.height / s};
 }
 
 Vec3 Viewport::ScreenToWorldPoint(Vec3 screen) const {
@@ -70,17 +86,15 @@ Vec3 Viewport::WorldToScreenPoint(Vec3 world) const {
 }
 
 Vec2 Viewport::ScreenToCanvasPoint(Vec2 screen) const {
-    Rect v = ViewRect();
-    float s = v.height / refH_;
-    float left = v.x + (v.width - refW_ * s) * 0.5f;
-    return {(screen.x - left) / s, (screen.y - v.y) / s};
+    const Rect a = CanvasArea();
+    const float s = PixelsPerCanvasUnit();
+    return {(screen.x - a.x) / s, (screen.y - a.y) / s};
 }
 
 Vec2 Viewport::CanvasToScreenPoint(Vec2 canvas) const {
-    Rect v = ViewRect();
-    float s = v.height / refH_;
-    float left = v.x + (v.width - refW_ * s) * 0.5f;
-    return {left + canvas.x * s, v.y + canvas.y * s};
+    const Rect a = CanvasArea();
+    const float s = PixelsPerCanvasUnit();
+    return {a.x + canvas.x * s, a.y + canvas.y * s};
 }
 
 PixelMap Viewport::WorldToRender() const {
@@ -91,11 +105,10 @@ PixelMap Viewport::WorldToRender() const {
 }
 
 PixelMap Viewport::CanvasToRender() const {
-    Rect v = ViewRect();
-    float s = v.height / refH_;
-    float left = v.x + (v.width - refW_ * s) * 0.5f;
-    float h = static_cast<float>(screenH_);
-    return {s, -s, left, h - v.y};
+    const Rect a = CanvasArea();
+    const float s = PixelsPerCanvasUnit();
+    const float h = static_cast<float>(screenH_);
+    return {s, -s, a.x, h - a.y};
 }
 
 }  // namespace engine

@@ -7,8 +7,12 @@
 //  - screen: output pixels with the origin at the bottom-left corner of the window, +y up (how
 //    pointer positions are given). The 16:9 view is the largest that fits the window, centred, with
 //    bars on the two other sides; its edges may fall between pixels;
-//  - canvas: screen-canvas reference units (1280 × 720 by default), origin at the bottom-left of
-//    the view, +y up, scaled with the view's height and centred across it;
+//  - canvas: screen-canvas units, origin at the bottom-left of the canvas area, +y up. The canvas
+//    area is the window less its insets (the safe area's edges, a strip held by an ad banner); it
+//    is scaled uniformly so that the reference (1280 × 720 by default) just fits it: by the short
+//    side from 16:9 to 21:9 and wider, by the width on screens narrower than 16:9 (4:3), so that a
+//    layout made for the reference always fits whole. The canvas is therefore at least the
+//    reference in both directions, and widgets anchored to its edges follow the window's edges;
 //  - render: output pixels with the origin at the top-left, +y down (what a renderer draws in).
 // Screen points in the bars map to world and canvas points outside the view; IsInsideView tells.
 #include "engine/core/Math.h"
@@ -43,10 +47,15 @@ class Viewport {
     void SetOrthographicSize(float halfHeight);
     float orthographicSize() const { return halfHeight_; }
 
-    // Canvas reference size in units (both > 0, else ignored); meant to be 16:9 like the view.
+    // Canvas reference size in units (both > 0, else ignored).
     void SetCanvasReference(float width, float height);
-    float canvasWidth() const { return refW_; }
-    float canvasHeight() const { return refH_; }
+    // Insets of the canvas area (negative values are taken as 0; insets that leave less than a
+    // pixel are shrunk to leave one).
+    void SetCanvasInsets(ScreenInsets insets) { insets_ = insets; }
+    ScreenInsets canvasInsets() const { return insets_; }
+    // The canvas area in screen pixels, and its size in canvas units (never below the reference).
+    Rect CanvasArea() const;
+    Vec2 CanvasSize() const;
 
     // The 16:9 view in screen pixels (lower-left corner, size).
     Rect ViewRect() const;
@@ -75,6 +84,7 @@ class Viewport {
     Vec3 camera_{0, 0, -10};
     float halfHeight_ = 5;
     float refW_ = 1280, refH_ = 720;
+    ScreenInsets insets_{};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Animator.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ const RecordInfo& AnimatorState::Describe() {
                                        .Field<&AnimatorState::name>("name")
                                        .Field<&AnimatorState::when>("when")
                                        .Field<&AnimatorState::position>("position")
+                                       .Field<&AnimatorState::parentSpan>("parentSpan")
                                        .Build();
     return info;
 }
@@ -61,6 +63,19 @@ Vec2 Animator::Position() const {
     return {p.x, p.y};
 }
 
+Vec2 Animator::Target(const AnimatorState& state) const {
+    if (state.parentSpan.x == 0 && state.parentSpan.y == 0) return state.position;
+    const Transform* parent = transform().parent();
+    const RectTransform* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    Vec2 size{0, 0};
+    if (prt) {
+        size = {prt->rect.width, prt->rect.height};
+    } else if (parent) {
+        if (const Canvas* c = parent->gameObject().GetComponent<Canvas>()) size = c->Size();
+    }
+    return {state.position.x + state.parentSpan.x * size.x, state.position.y + state.parentSpan.y * size.y};
+}
+
 void Animator::Place(Vec2 p) {
     if (auto* rt = gameObject().GetComponent<RectTransform>()) {
         rt->anchoredPosition = p;
@@ -76,7 +91,7 @@ void Animator::Update() {
         shown_ = -1;
         return;
     }
-    const Vec2 target = states[static_cast<size_t>(s)].position;
+    const Vec2 target = Target(states[static_cast<size_t>(s)]);
     if (shown_ == -2) {  // first evaluation: no glide into the opening state
         shown_ = s;
         from_ = target;

@@ -5,6 +5,8 @@
 // straight line to the current state's position over `transitionTime` seconds (0: at once); on its
 // first Update it takes its state's position without gliding. The position moved is the
 // RectTransform's anchoredPosition when the object has one, else the Transform's local x, y.
+// A state's `parentSpan` adds that many of the parent's widths and heights to its position (as
+// laid out in the last frame), so that "one screen below" stays off screen on any window shape.
 //   Animator: {states: [{when: [{flag: isOpen, value: true}], position: [0, 0]},
 //                       {when: [{flag: isOpen, value: false}], position: [0, -800]}]}
 #include <string>
@@ -28,12 +30,13 @@ struct AnimatorState {
     std::string name;
     std::vector<AnimatorCondition> when;
     Vec2 position{};
+    Vec2 parentSpan{};
     static const RecordInfo& Describe();
 };
 
 class Animator : public Component {
     ENGINE_COMPONENT(Animator)
-public:
+  public:
     std::vector<AnimatorState> states;
     float transitionTime = 0.3f;
 
@@ -45,8 +48,9 @@ public:
     std::string_view currentStateName() const;
     void Update() override;
 
-private:
+  private:
     Vec2 Position() const;
+    Vec2 Target(const AnimatorState& state) const;
     void Place(Vec2 p);
     std::vector<std::pair<std::string, bool>> flags_;
     int shown_ = -2;  // state being shown or glided to; -2 before the first Update

@@ -18,6 +18,7 @@ void Button::Click() {
 Button& Button::operator=(const Button& o) {
     Component::operator=(o);
     interactable = o.interactable;
+    keepsPress = o.keepsPress;
     onClick = o.onClick;
     normalColor = o.normalColor;
     disabledColor = o.disabledColor;
@@ -27,6 +28,7 @@ Button& Button::operator=(const Button& o) {
 const ClassInfo& Button::Describe() {
     static const ClassInfo info = ClassBuilder<Button>("Button")
                                       .Field<&Button::interactable>("interactable")
+                                      .Field<&Button::keepsPress>("keepsPress")
                                       .Field<&Button::onClick>("onClick")
                                       .Field<&Button::normalColor>("normalColor")
                                       .Field<&Button::disabledColor>("disabledColor")

@@ -4,44 +4,32 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 namespace {
-struct View {
-    float x, y, w, h;  // the 16:9 view inside the output, pixels
-};
-View ViewFor(int screenW, int screenH) {
-    const float W = static_cast<float>(std::max(screenW, 1));
-    const float H = static_cast<float>(std::max(screenH, 1));
-    const float w = std::min(W, H * 16.0f / 9.0f);
-    const float h = w * 9.0f / 16.0f;
-    return {(W - w) * 0.5f, (H - h) * 0.5f, w, h};
+Viewport ViewOf(const Canvas& c) {
+    Viewport v;
+    v.SetScreenSize(c.world().screenWidth(), c.world().screenHeight());
+    v.SetCanvasReference(c.referenceResolution.x, c.referenceResolution.y);
+    v.SetCanvasInsets(c.world().screenInsets());
+    return v;
 }
 }  // namespace
 
-float Canvas::ScaleFor(int screenW, int screenH) const {
-    const View v = ViewFor(screenW, screenH);
-    const float rx = referenceResolution.x > 0 ? referenceResolution.x : 1;
-    const float ry = referenceResolution.y > 0 ? referenceResolution.y : 1;
-    return std::min(v.w / rx, v.h / ry);
+Vec2 Canvas::ScreenToCanvas(Vec2 pixel) const {
+    return ViewOf(*this).ScreenToCanvasPoint(pixel);
 }
-
-Vec2 Canvas::ScreenToCanvas(Vec2 pixel, int screenW, int screenH) const {
-    const View v = ViewFor(screenW, screenH);
-    const float s = ScaleFor(screenW, screenH);
-    const float ox = v.x + (v.w - referenceResolution.x * s) * 0.5f;
-    const float oy = v.y + (v.h - referenceResolution.y * s) * 0.5f;
-    return {(pixel.x - ox) / s, (pixel.y - oy) / s};
+Vec2 Canvas::CanvasToScreen(Vec2 p) const {
+    return ViewOf(*this).CanvasToScreenPoint(p);
 }
-
-Vec2 Canvas::CanvasToScreen(Vec2 p, int screenW, int screenH) const {
-    const View v = ViewFor(screenW, screenH);
-    const float s = ScaleFor(screenW, screenH);
-    const float ox = v.x + (v.w - referenceResolution.x * s) * 0.5f;
-    const float oy = v.y + (v.h - referenceResolution.y * s) * 0.5f;
-    return {ox + p.x * s, oy + p.y * s};
+float Canvas::PixelsPerUnit() const {
+    return ViewOf(*this).PixelsPerCanvasUnit();
+}
+Vec2 Canvas::Size() const {
+    return ViewOf(*this).CanvasSize();
 }
 
 Canvas* Canvas::Of(const GameObject& object) {
@@ -63,6 +51,7 @@ const ClassInfo& Canvas::Describe() {
                                       .Field<&Canvas::worldSpace>("worldSpace")
                                       .Field<&Canvas::referenceResolution>("referenceResolution")
                                       .Field<&Canvas::sortingOrder>("sortingOrder")
+                                      .Field<&Canvas::keyFocus>("keyFocus")
                                       .Build();
     return info;
 }

@@ -14,6 +14,8 @@ void Toggle::Awake() {
 void Toggle::ShowCheckmark() {
     if (GameObject* c = checkmark.get())
         if (c->activeSelf() != isOn) c->SetActive(isOn);
+    if (GameObject* c = offMark.get())
+        if (c->activeSelf() == isOn) c->SetActive(!isOn);
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -54,6 +56,7 @@ Toggle& Toggle::operator=(const Toggle& o) {
     interactable = o.interactable;
     group = o.group;
     checkmark = o.checkmark;
+    offMark = o.offMark;
     onValueChanged = o.onValueChanged;
     return *this;
 }
@@ -64,6 +67,7 @@ const ClassInfo& Toggle::Describe() {
                                       .Field<&Toggle::interactable>("interactable")
                                       .Field<&Toggle::group>("group")
                                       .Field<&Toggle::checkmark>("checkmark")
+                                      .Field<&Toggle::offMark>("offMark")
                                       .Field<&Toggle::onValueChanged>("onValueChanged")
                                       .Op<&Toggle::SetIsOn>("SetIsOn")
                                       .Op<&Toggle::Click>("Click")

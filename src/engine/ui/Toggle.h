@@ -19,11 +19,12 @@ namespace engine {
 
 class Toggle : public Component {
     ENGINE_COMPONENT(Toggle)
-public:
+  public:
     bool isOn = false;
     bool interactable = true;
     std::string group;
     ObjectRef checkmark;  // active exactly while on
+    ObjectRef offMark;    // active exactly while off (a "tap me" line)
     std::vector<UiBinding> onValueChanged;
 
     void Awake() override;
@@ -32,7 +33,7 @@ public:
     void AddListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }
     Toggle& operator=(const Toggle& o);  // copies data, not code listeners
 
-private:
+  private:
     void ShowCheckmark();
     std::vector<std::function<void(bool)>> listeners_;
 };

@@ -3,6 +3,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@ void RegisterUiClasses(World& world) {
     world.RegisterClass(Scrollbar::Describe());
     world.RegisterClass(Animator::Describe());
     world.RegisterClass(RectMask2D::Describe());
+    world.RegisterClass(GridLayout::Describe());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -8,9 +9,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Tap.h"
 #include "engine/ui/Text.h"
@@ -51,6 +54,10 @@ template <class Fn, class Leave = NoLeave>
 void Walk(GameObject& o, const Rect& parent, bool worldCanvas, bool isRoot, Fn&& fn, Leave&& leave = {}) {
     if (!o.activeSelf() || o.removed()) return;
     Rect r = isRoot && !worldCanvas ? parent : ChildRect(o, parent, worldCanvas);
+    if (auto* grid = o.GetComponent<GridLayout>(); grid && !worldCanvas) {
+        grid->Arrange(r.width);  // may change its own height
+        if (!isRoot) r = ChildRect(o, parent, worldCanvas);
+    }
     if (auto* rt = o.GetComponent<RectTransform>()) rt->rect = r;
     if (!fn(o, r)) return;
     for (Transform* c : o.transform().children()) Walk(c->gameObject(), r, worldCanvas, false, fn, leave);
@@ -70,7 +77,8 @@ Rect CanvasRootRect(const Canvas& c) {
         Vec3 p = c.transform().position();
         return {p.x, p.y, 0, 0};
     }
-    return {0, 0, c.referenceResolution.x, c.referenceResolution.y};
+    const Vec2 size = c.Size();
+    return {0, 0, size.x, size.y};
 }
 
 }  // namespace
@@ -113,8 +121,10 @@ void UiSystem::Layout() {
 Viewport UiSystem::CurrentView() const {
     Viewport v;
     v.SetScreenSize(world_.screenWidth(), world_.screenHeight());
+    v.SetCanvasInsets(world_.screenInsets());
     if (Camera* cam = Camera::main()) {
-        v.SetCameraPosition(cam->transform().position());
+        const Vec3 at = cam->transform().position();
+        v.SetCameraPosition(screenShake_ ? at : at - cam->shakeOffset);
         v.SetOrthographicSize(cam->orthographicSize);
     } else {
         v.SetCameraPosition({0, 0, -10});
@@ -127,7 +137,7 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         Canvas* cv = it->canvas;
         if (cv->worldSpace) continue;
-        Vec2 p = cv->ScreenToCanvas(pixel, world_.screenWidth(), world_.screenHeight());
+        Vec2 p = cv->ScreenToCanvas(pixel);
         GameObject* hit = nullptr;
         Walk(cv->gameObject(), CanvasRootRect(*cv), false, true, [&](GameObject& o, const Rect& r) {
             bool inside = Inside(p, r);
@@ -143,30 +153,152 @@ GameObject* UiSystem::HitTest(Vec2 pixel) const {
     return nullptr;
 }
 
+void UiSystem::CollectFocusable() {
+    focusable_.clear();
+    using Mask = MaskRect;
+    std::vector<Mask>& masks = maskStack_;
+    auto inside = [](const GameObject* o, const GameObject* ancestor) {
+        for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == ancestor) return true;
+        return false;
+    };
+    for (const auto& e : canvases_) {
+        Canvas* cv = e.canvas;
+        if (cv->worldSpace || !cv->keyFocus) continue;
+        masks.clear();
+        Walk(
+            cv->gameObject(), CanvasRootRect(*cv), false, true,
+            [&](GameObject& o, const Rect& r) {
+                auto* b = o.GetComponent<Button>();
+                auto* t = o.GetComponent<Toggle>();
+                const bool usable = (b && b->isActiveAndEnabled() && b->interactable && b->doesSomething()) ||
+                                    (!b && t && t->isActiveAndEnabled() && t->interactable);
+                if (usable) {
+                    // Only what a tap could reach: not a widget under a panel or a dialog's shade.
+                    // One scrolled out of its list counts when the list itself is uncovered there.
+                    Vec2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                    const Mask* mask = masks.empty() ? nullptr : &masks.back();
+                    if (mask) {
+                        at.x = std::clamp(at.x, mask->rect.x + 1, mask->rect.x + mask->rect.width - 1);
+                        at.y = std::clamp(at.y, mask->rect.y + 1, mask->rect.y + mask->rect.height - 1);
+                    }
+                    GameObject* hit = HitTest(cv->CanvasToScreen(at));
+                    if (hit == &o || (mask && (!hit || inside(hit, mask->object)))) focusable_.push_back({&o, r, cv});
+                }
+                if (o.GetComponent<RectMask2D>()) masks.push_back({&o, r});
+                return true;
+            },
+            [&](GameObject& o, const Rect&) {
+                if (o.GetComponent<RectMask2D>() && !masks.empty()) masks.pop_back();
+            });
+    }
+}
+
+void UiSystem::Reveal(GameObject& object, const Rect& rect) {
+    // A list's scroll bar brings the widget into its viewport.
+    world_.ForEachComponent([&](Component& c) {
+        auto* bar = dynamic_cast<Scrollbar*>(&c);
+        if (!bar || !bar->isActiveAndEnabled()) return;
+        const GameObject* view = bar->viewport.get();
+        if (!view) return;
+        for (const Transform* t = &object.transform(); t; t = t->parent())
+            if (&t->gameObject() == view) {
+                bar->Reveal(rect);
+                return;
+            }
+    });
+}
+
+void UiSystem::KeyNavigation(const InputState& in) {
+    auto pressed = [&](Key k) {
+        return in.KeyHeld(k) && !keysBefore_.test(static_cast<size_t>(k));
+    };
+    const bool left = pressed(Key::Left), right = pressed(Key::Right), up = pressed(Key::Up),
+               down = pressed(Key::Down), click = pressed(Key::Enter) || pressed(Key::Space);
+    keysBefore_ = in.keys;
+    if (!left && !right && !up && !down && !click) return;
+    CollectFocusable();
+    const Focusable* current = nullptr;
+    for (const Focusable& f : focusable_)
+        if (f.object == focus_.get()) current = &f;
+    if (!current) {
+        // No focus yet (or it went away): any key first shows one, on the top-left widget.
+        focus_ = nullptr;
+        const Focusable* best = nullptr;
+        for (const Focusable& f : focusable_) {
+            const float top = f.rect.y + f.rect.height;
+            if (!best || top > best->rect.y + best->rect.height + 1 ||
+                (top >= best->rect.y + best->rect.height - 1 && f.rect.x < best->rect.x))
+                best = &f;
+        }
+        if (!best) return;
+        focus_ = best->object;
+        showFocus_ = true;
+        Reveal(*best->object, best->rect);
+        return;
+    }
+    if (click && showFocus_) {
+        Tap(current->object);
+        return;
+    }
+    showFocus_ = true;
+    if (!left && !right && !up && !down) return;
+    const Vec2 dir{right ? 1.0f : (left ? -1.0f : 0.0f), up ? 1.0f : (down ? -1.0f : 0.0f)};
+    auto centre = [](const Rect& r) { return Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f}; };
+    const Vec2 from = centre(current->rect);
+    const Focusable* best = nullptr;
+    float bestScore = 0;
+    for (const Focusable& f : focusable_) {
+        if (&f == current || f.canvas != current->canvas) continue;
+        const Vec2 d = centre(f.rect) - from;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2 * across;  // straight on before off to the side
+        if (!best || score < bestScore) {
+            best = &f;
+            bestScore = score;
+        }
+    }
+    if (!best) return;
+    focus_ = best->object;
+    Reveal(*best->object, best->rect);
+}
+
 void UiSystem::Input(World& world) {
     const PointerState& ptr = world.input().pointer;
     Layout();
-    if (!ptr.pressed && !ptr.released) return;
+    KeyNavigation(world.input());
+    if (ptr.pressed) showFocus_ = false;
+    if (!ptr.pressed && !ptr.released) {
+        if (kept_) world.HidePointer();  // held on a button that keeps its press
+        return;
+    }
     if (filter_) {
         Vec2 canvasPoint{ptr.x, ptr.y};
-        if (!canvases_.empty())
-            canvasPoint = canvases_.front().canvas->ScreenToCanvas({ptr.x, ptr.y}, world.screenWidth(),
-                                                                   world.screenHeight());
+        if (!canvases_.empty()) canvasPoint = canvases_.front().canvas->ScreenToCanvas({ptr.x, ptr.y});
         if (filter_(ptr, canvasPoint)) return;
     }
     if (ptr.pressed) {
         pressed_ = HitTest({ptr.x, ptr.y});
         pressAt_ = {ptr.x, ptr.y};
+        const GameObject* p = pressed_.get();
+        const Button* b = p ? p->GetComponent<Button>() : nullptr;
+        kept_ = b && b->keepsPress;
     }
-    if (ptr.released) {
+    // Copied: hiding the pointer below changes what `ptr` refers to.
+    const PointerState now = ptr;
+    if (kept_) {
+        world.HidePointer();
+        if (now.released) kept_ = false;
+    }
+    if (now.released) {
         GameObject* target = pressed_.get();
         pressed_ = nullptr;
-        if (!target || HitTest({ptr.x, ptr.y}) != target || !target->activeInHierarchy()) return;
+        if (!target || HitTest({now.x, now.y}) != target || !target->activeInHierarchy()) return;
         // A press that travelled was a drag (scrolling a list), not a tap.
-        float travel = (Vec2{ptr.x, ptr.y} - pressAt_).Length();
-        float pixelsPerUnit =
-            canvases_.empty() ? 1.0f
-                              : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
+        float travel = (Vec2{now.x, now.y} - pressAt_).Length();
+        float pixelsPerUnit = canvases_.empty() ? 1.0f : canvases_.front().canvas->PixelsPerUnit();
         if (travel > kDragThreshold * pixelsPerUnit) return;
         Tap(target);
     }
@@ -234,15 +366,30 @@ void UiSystem::BuildDrawList(DrawList& list) {
                                                  {d, d}, {-d, d}, {d, -d}, {-d, -d}};
                         for (Vec2 off : offsets)
                             list.AddText(layer, tx->text, tx->fontSize, oc, tx->alignment,
-                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order);
+                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order, false, tx->bold);
                     }
                     list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
-                                 order);
+                                 order, false, tx->bold);
                 }
                 if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
                 return true;
             },
             leave);
+    }
+    // The keys' focus, outlined over its widget.
+    if (GameObject* f = focus_.get(); f && showFocus_ && f->activeInHierarchy()) {
+        const Canvas* cv = Canvas::Of(*f);
+        const auto* rt = f->GetComponent<RectTransform>();
+        if (cv && !cv->worldSpace && cv->keyFocus && cv->isActiveAndEnabled() && rt) {
+            const Rect& r = rt->rect;
+            constexpr float w = 4;
+            constexpr Color kFocus{0.35f, 0.9f, 1, 1};  // apart from the gold of a selected card
+            const int32_t order = cv->sortingOrder;
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y - w, r.width + 2 * w, w}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y, w, r.height}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x + r.width, r.y, w, r.height}, kFocus, order);
+        }
     }
     list.Sort();
 }

@@ -42,6 +42,12 @@ void PlayerRotate::Update() {
     }
 }
 
+void PlayerRotate::TurnBy(float degrees) {
+    if (angleSpeed == 0) return;
+    put += degrees / angleSpeed;
+    transform().SetEulerAngles({0, 0, put * angleSpeed});
+}
+
 void PlayerRotate::LateUpdate() {
     if (world().input().pointer.pressed) {
         ++count;

@@ -38,6 +38,10 @@ class PlayerRotate : public engine::Component {
     // Started by every press: forgets the presses `coolTimeMax` (as at the press) seconds later.
     engine::Routine ReSetMoveTime();
 
+    // Turns by `degrees` (counter-clockwise positive) as a drag of that many degrees would: the
+    // next drag goes on from here (keys and pads steer through this).
+    void TurnBy(float degrees);
+
     int32_t tapCount() const { return count; }
     float dragPixels() const { return put; }
 

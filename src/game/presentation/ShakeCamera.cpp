@@ -53,7 +53,10 @@ void ShakeCamera::Update() {
         const float dx = rng.Range(-strength.x, strength.x);
         const float dy = rng.Range(-strength.y, strength.y);
         const float dz = rng.Range(-strength.z, strength.z);
-        if (camera) camera->transform().SetPosition(cameraOrigin + engine::Vec3{dx, dy, dz});
+        if (camera) {
+            camera->transform().SetPosition(cameraOrigin + engine::Vec3{dx, dy, dz});
+            camera->shakeOffset = {dx, dy, dz};
+        }
         strength = strength * decay;
         return;
     }
@@ -63,6 +66,7 @@ void ShakeCamera::Update() {
     if ((view.position() - cameraOrigin).Length() < 0.00001f) return;
     shakeTime = 0;
     view.SetPosition(cameraOrigin);
+    camera->shakeOffset = {};
     isShaking = false;
 }
 

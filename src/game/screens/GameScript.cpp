@@ -1,6 +1,8 @@
 #include "game/screens/GameScript.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Notices.h"
+#include "engine/core/ProgressKeeper.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/progress/Roster.h"
@@ -47,7 +49,16 @@ void GameScript::Start() {
 }
 
 void GameScript::Update() {
-    if (world().input().KeyHeld(engine::Key::D)) world().store().DeleteAll();
+    const bool held = world().input().KeyHeld(engine::Key::D);
+    if (held && !clearing_) {
+        if (auto* keeper = world().GetService<engine::ProgressKeeper>())
+            keeper->KeepBeforeClear(world().store());
+        if (auto* notices = world().GetService<engine::Notices>())
+            notices->Post(
+                "Progress cleared. To bring it back, close the game and run: sortie restore-progress", 10);
+    }
+    clearing_ = held;
+    if (held) world().store().DeleteAll();
 }
 
 void GameScript::HomeMove() {

@@ -3,7 +3,9 @@
 // saved "bestScore", shows both, rewrites "bestScore" only when the run beat it, turns every full
 // 100 points of a score of 100 or more into one decoration (lower and negative scores earn none),
 // adds them to the saved "decoration" and shows the total and the gain. Labels are drawn then only.
-// Every frame in which the key D is held it clears the whole saved progress store.
+// Every frame in which the key D is held it clears the whole saved progress store. Before the first
+// clear of each press, the progress as it was is handed to the world's ProgressKeeper (when there
+// is one) to be kept aside, and a notice says how to bring it back.
 // HomeMove, ReStart and RankStart load "main", "game" and "Rank".
 #include <cstdint>
 
@@ -16,7 +18,7 @@ namespace game {
 
 class GameScript : public engine::Component {
     ENGINE_COMPONENT(GameScript)
-public:
+  public:
     engine::ComponentRef<engine::Text> bestScoreText;
     engine::ComponentRef<engine::Text> scoreText;
     engine::ComponentRef<engine::Text> decorationText;
@@ -34,6 +36,9 @@ public:
     void HomeMove();
     void ReStart();
     void RankStart();
+
+  private:
+    bool clearing_ = false;  // D was held in the last frame
 };
 
 }  // namespace game

@@ -72,6 +72,11 @@ void HangarMilestones::Start() {
         engine::GameObject* ask = Child(cards[i], "Lock/Ask");
         auto* button = ask ? ask->GetComponent<engine::Button>() : nullptr;
         if (!button) continue;
+        // A jet that is never locked keeps its (clear) lock, but a tap on its card must reach the toggle.
+        if (Roster()[i].unlockDecorations <= 0) {
+            ask->SetActive(false);
+            continue;
+        }
         engine::ComponentRef<HangarMilestones> self(this);
         const auto index = static_cast<int32_t>(i);
         button->AddListener([self, index] {

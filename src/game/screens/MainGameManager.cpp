@@ -49,7 +49,7 @@ void MainGameManager::Start() {
 void MainGameManager::Update() {
     engine::Store& store = world().store();
     if (engine::Scrollbar* s = scrollbar.get()) store.SetFloat(kKeyScrollbar, s->value());
-    engine::Log::Info(engine::NumberText(store.GetInt(kKeyPlayerSelect, 0)).view());
+    engine::Log::Debug(engine::NumberText(store.GetInt(kKeyPlayerSelect, 0)).view());
 
     // Nothing below writes the store, so one read of the count serves every step of this frame.
     const int32_t decorations = store.GetInt(kKeyDecoration, 0);

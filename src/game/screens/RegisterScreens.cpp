@@ -1,4 +1,5 @@
 #include "game/GameClasses.h"
+#include "game/screens/ControlsHelp.h"
 #include "game/screens/GameScript.h"
 #include "game/screens/HangarMilestones.h"
 #include "game/screens/MainGameManager.h"
@@ -10,6 +11,7 @@
 #include "game/screens/RankReplays.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
+#include "game/screens/SpeakerButton.h"
 #include "game/screens/StartCame.h"
 #include "game/screens/TextChild.h"
 #include "game/screens/ToggleIsOn.h"
@@ -21,6 +23,7 @@ namespace game {
 void RegisterScreens(engine::World& world) {
     (void)world;
     world.RegisterClass(ScoreTextCtrl::Describe());
+    world.RegisterClass(ControlsHelp::Describe());
     world.RegisterClass(TextChild::Describe());
     world.RegisterClass(GameScript::Describe());
     world.RegisterClass(MainGameManager::Describe());
@@ -35,6 +38,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(HangarMilestones::Describe());
     world.RegisterClass(NewBestBanner::Describe());
     world.RegisterClass(RankReplays::Describe());
+    world.RegisterClass(SpeakerButton::Describe());
 }
 
 }  // namespace game

@@ -22,7 +22,8 @@ const struct {
     Key key;
 } kKeys[] = {{"D", Key::D},        {"Escape", Key::Escape}, {"P", Key::P},         {"M", Key::M},
              {"F3", Key::F3},      {"F11", Key::F11},       {"Space", Key::Space}, {"Left", Key::Left},
-             {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down}};
+             {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
+             {"Enter", Key::Enter}};
 
 const struct {
     const char* name;

@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 constexpr int kCircleSegments = 20;
-constexpr float kCanvasW = 1280, kCanvasH = 720;  // the overlay is laid out on the default canvas
-constexpr float kLine = 22;                       // canvas units per text line
+constexpr float kLine = 19;    // canvas units per text line
+constexpr float kWidth = 700;  // fits between the battle's score (top left) and its medals and pause
 
 void AddSegment(std::vector<DrawVertex>& v, std::vector<int32_t>& idx, Vec2 a, Vec2 b, float half,
                 DrawVertex colour) {
@@ -44,8 +44,8 @@ std::vector<std::string> DebugOverlay::Lines(const Figures& f) {
     return {a, b, c};
 }
 
-void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* contacts,
-                         float lineWidthWorld) {
+void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* contacts, float lineWidthWorld,
+                         Vec2 canvasSize) {
     list.Clear();
     if (contacts) {
         const float half = lineWidthWorld * 0.5f;
@@ -75,12 +75,11 @@ void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* c
     }
     const std::vector<std::string> lines = Lines(f);
     const float height = kLine * static_cast<float>(lines.size()) + 8;
-    list.AddRect(DrawLayer::ScreenCanvas, {0, kCanvasH - height, kCanvasW * 0.62f, height}, {0, 0, 0, 0.6f},
-                 1 << 30);
+    const float left = (canvasSize.x - kWidth) * 0.5f, top = canvasSize.y;
+    list.AddRect(DrawLayer::ScreenCanvas, {left, top - height, kWidth, height}, {0, 0, 0, 0.6f}, 1 << 30);
     for (size_t i = 0; i < lines.size(); ++i)
-        list.AddText(DrawLayer::ScreenCanvas, lines[i], 17, {1, 1, 0.6f, 1}, TextAlign::MiddleLeft,
-                     {8, kCanvasH - 4 - kLine * static_cast<float>(i + 1), kCanvasW * 0.62f - 16, kLine},
-                     1 << 30);
+        list.AddText(DrawLayer::ScreenCanvas, lines[i], 15, {1, 1, 0.6f, 1}, TextAlign::MiddleLeft,
+                     {left + 8, top - 4 - kLine * static_cast<float>(i + 1), kWidth - 16, kLine}, 1 << 30);
     list.Sort();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The F3 overlay: timing and counts in the top-left corner of the view, and every collider's
+// The F3 overlay: timing and counts at the top of the window, centred (the battle keeps its score
+// in the top-left corner and its medals and pause button in the top-right), and every collider's
 // outline in the world (green when enabled, grey when not), drawn from the contact world's shapes
 // as they stood after the last logic frame.
 #include <string>
@@ -30,8 +31,10 @@ class DebugOverlay {
         bool vsync = false;
     };
     // Clears `list` and fills it (sorted). `contacts` may be null (no outlines); outlines are
-    // `lineWidthWorld` world units wide (about one pixel).
-    void Build(DrawList& list, const Figures& figures, const ContactWorld* contacts, float lineWidthWorld);
+    // `lineWidthWorld` world units wide (about one pixel). `canvasSize`: the screen canvas's size in
+    // units (Viewport::CanvasSize).
+    void Build(DrawList& list, const Figures& figures, const ContactWorld* contacts, float lineWidthWorld,
+               Vec2 canvasSize);
 
     // The lines of text shown, for tests.
     static std::vector<std::string> Lines(const Figures& f);

@@ -22,19 +22,21 @@ FontSet::~FontSet() {
     TTF_Quit();
 }
 
-TTF_Font* FontSet::At(int pixelSize) {
+TTF_Font* FontSet::At(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (auto it = bySize_.find(pixelSize); it != bySize_.end()) return it->second;
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    if (auto it = bySize_.find(key); it != bySize_.end()) return it->second;
     // SDL_ttf sizes are points at 72 DPI, which is one point per pixel.
     TTF_Font* font = TTF_OpenFont(file_.c_str(), pixelSize);
     if (font == nullptr)
         throw std::runtime_error("cannot open font file \"" + file_ + "\": " + TTF_GetError());
-    bySize_.emplace(pixelSize, font);
+    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    bySize_.emplace(key, font);
     return font;
 }
 
-FontSet::Extent FontSet::Measure(std::string_view text, int pixelSize) {
-    TTF_Font* font = At(pixelSize);
+FontSet::Extent FontSet::Measure(std::string_view text, int pixelSize, bool bold) {
+    TTF_Font* font = At(pixelSize, bold);
     Extent e;
     e.height = TTF_FontHeight(font);
     if (text.empty()) return e;

@@ -49,7 +49,11 @@ void SaveSettings(Settings& s) {
 SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     : options_(std::move(options)), settings_(settings), host_(host), clock_(options_.dt) {
     const Settings::Values& v = settings_.values();
+    // Pads are optional: without the subsystem the game plays by touch, mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("game pads are not available: ") + SDL_GetError());
     window_ = std::make_unique<SdlWindow>(SdlWindow::Options{"Sortie", options_.width, options_.height,
+                                                             options_.placed, options_.x, options_.y,
                                                              options_.fullscreen || v.fullscreen, v.vsync});
     text_ = std::make_unique<TextCache>(window_->renderer(), options_.fontFile);
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), *text_);
@@ -73,6 +77,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetStore(store_.get());
     UpdateGeometry();
     services_ = std::make_unique<EngineServices>(*world_, audio_.get());
+    services_->ui()->SetScreenShake(v.screenShake);
     if (options_.registerClasses) options_.registerClasses(*world_);
     commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
     world_->AddSystem(commitOnLoad_.get());
@@ -80,17 +85,82 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetService<PauseControl>(this);
     haptics_ = std::make_unique<SdlHaptics>(options_.vibration ? options_.vibration() : nullptr);
     world_->SetService<Haptics>(haptics_.get());
+    world_->SetService<SoundControl>(this);
+    world_->SetService<Notices>(this);
+    world_->SetService<SteeringKeys>(&steeringKeys_);
+    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
+        if (previousSink_)
+            previousSink_(level, text);
+        else
+            std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
+                         text.data());
+        if (level == LogLevel::Warning || level == LogLevel::Error) Post(std::string(text));
+    });
+    // Said on stderr before the sink was ours.
+    if (!audio_->available()) Post(audio_->unavailableReason() + "; the game runs muted");
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
+    input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
+    ApplyBindings();
     host_.Setup(*world_, *store_);
     ApplySound();
 }
 
+void SdlApp::ApplyBindings() {
+    const Settings::Values& v = settings_.values();
+    SdlInput::Bindings b;
+    // The settings hold names SDL knows (checked as they were read or chosen).
+    b.turnLeft = SDL_GetScancodeFromName(v.keyTurnLeft.c_str());
+    b.turnRight = SDL_GetScancodeFromName(v.keyTurnRight.c_str());
+    b.fly = SDL_GetScancodeFromName(v.keyFly.c_str());
+    input_.SetBindings(b);
+    steeringKeys_.turnLeft = v.keyTurnLeft;
+    steeringKeys_.turnRight = v.keyTurnRight;
+    steeringKeys_.fly = v.keyFly;
+    ++steeringKeys_.changes;
+}
+
+void SdlApp::BindKey(SDL_Scancode code) {
+    using A = PauseMenu::Action;
+    const A row = menu_.waitingForKey();
+    if (code == SDL_SCANCODE_ESCAPE) {  // keeps the key it had
+        menu_.WaitForKey(A::None);
+        return;
+    }
+    if (!SdlInput::Bindable(code)) {
+        Post(std::string(SDL_GetScancodeName(code)) + " has its own meaning in the game; choose another key");
+        return;
+    }
+    const Settings::Values& v = settings_.values();
+    std::string keys[3] = {v.keyTurnLeft, v.keyTurnRight, v.keyFly};
+    const int slot = row == A::BindTurnLeft ? 0 : row == A::BindTurnRight ? 1 : 2;
+    const std::string name = SDL_GetScancodeName(code);
+    // A key another action had changes places with this one's.
+    for (std::string& k : keys)
+        if (k == name) k = keys[slot];
+    keys[slot] = name;
+    settings_.SetKeys(keys[0], keys[1], keys[2]);
+    SaveSettings(settings_);
+    ApplyBindings();
+    menu_.WaitForKey(A::None);
+}
+
 SdlApp::~SdlApp() {
+    // The window opens where the player left it next time (not after timed runs, which are tests).
+    if (!options_.frames && !window_->fullscreen()) {
+        int x = 0, y = 0, w = 0, h = 0;
+        window_->Position(&x, &y);
+        window_->WindowSize(&w, &h);
+        settings_.SetWindow(x, y, w, h);
+        SaveSettings(settings_);
+    }
     host_.Shutdown(*world_);
     world_->ClearScene();
     world_->SetService<SdlApp>(nullptr);
     world_->SetService<PauseControl>(nullptr);
     world_->SetService<Haptics>(nullptr);
+    world_->SetService<SoundControl>(nullptr);
+    world_->SetService<Notices>(nullptr);
+    world_->SetService<SteeringKeys>(nullptr);
     world_->RemoveSystem(commitOnLoad_.get());
     services_.reset();
     store_->Close();
@@ -100,9 +170,37 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     text_.reset();  // its textures go before the renderer
     window_.reset();
+    Log::SetSink(std::move(previousSink_));
+}
+
+void SdlApp::Post(std::string text, float seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = Seconds() + seconds;
+}
+
+void SdlApp::DrawNotice(const Viewport& view) {
+    if (notice_.empty() || Seconds() > noticeUntil_) return;
+    Viewport canvas = view;
+    canvas.SetCanvasInsets({});
+    const Vec2 size = canvas.CanvasSize();
+    overlay_.Clear();
+    const Rect strip{0, 24, size.x, 44};
+    overlay_.AddRect(DrawLayer::ScreenCanvas, strip, {0.05f, 0.06f, 0.1f, 0.88f}, 1 << 30);
+    overlay_.AddText(DrawLayer::ScreenCanvas, notice_, 22, {1, 0.9f, 0.6f, 1}, TextAlign::MiddleCenter, strip,
+                     1 << 30);
+    overlay_.Sort();
+    renderer_->Draw(overlay_, canvas);
+}
+
+void SdlApp::SetSoundMuted(bool muted) {
+    muted_ = muted;
+    settings_.SetMuted(muted_);
+    SaveSettings(settings_);
+    ApplySound();
 }
 
 void SdlApp::SetPaused(bool paused) {
+    if (paused && !pausedByPlayer()) menu_.ResetFocus();
     SetPauseReason(kPlayer, paused);
 }
 
@@ -110,9 +208,9 @@ void SdlApp::SetPauseReason(uint32_t reason, bool on) {
     const uint32_t before = pauseReasons_;
     pauseReasons_ = on ? (pauseReasons_ | reason) : (pauseReasons_ & ~reason);
     if ((before == 0) != (pauseReasons_ == 0) && world_->trace()) {
-        static constexpr const char* kNames[] = {"player", "focus", "background", "host"};
+        static constexpr const char* kNames[] = {"player", "focus", "background", "host", "portrait"};
         std::string why;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             if ((on ? pauseReasons_ : before) & (1u << i))
                 why += why.empty() ? kNames[i] : std::string(",") + kNames[i];
         world_->TraceEventNow(TraceKind::Input, "window", on ? "pause" : "resume", why);
@@ -130,6 +228,10 @@ void SdlApp::UpdateGeometry() {
     window_->WindowSize(&ww, &wh);
     input_.SetGeometry(ww, wh, outputW_, outputH_);
     world_->SetScreenSize(outputW_, outputH_);
+    world_->SetScreenInsets(host_.ReservedInsets());
+    // A timed run is not held (it would never end); it still draws the prompt.
+    portrait_ = outputH_ > outputW_;
+    SetPauseReason(kPortrait, portrait_ && !options_.frames);
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
@@ -176,12 +278,11 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
             return;  // the labels' textures are gone
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
-            // On a phone there is no Esc: while the player has paused, a tap plays on (and is
-            // not seen by the game).
-            if (pausedByPlayer() && !(e.type == SDL_MOUSEBUTTONDOWN && e.button.which == SDL_TOUCH_MOUSEID)) {
-                SetPaused(false);
-                return;
-            }
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            // While the player has paused, presses and the menu's keys are the menu's (never the
+            // game's: the press that resumes is no tap of the battle).
+            if (pausedByPlayer() && !(pauseReasons_ & kPortrait) && MenuEvent(e)) return;
             input_.Handle(e, commands);
             return;
         default:
@@ -190,15 +291,114 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
     }
 }
 
-void SdlApp::ApplyCommands(const SdlInput::Commands& c) {
-    if (c.quit) quit_ = true;
-    if (c.togglePause) SetPaused(!pausedByPlayer());
-    if (c.toggleMute) {
-        muted_ = !muted_;
-        settings_.SetMuted(muted_);
-        SaveSettings(settings_);
-        ApplySound();
+bool SdlApp::MenuEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Up)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Down)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Left)); return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Right)); return true;
+            case SDL_CONTROLLER_BUTTON_A: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Activate)); return true;
+            case SDL_CONTROLLER_BUTTON_B: SetPaused(false); return true;
+            default: return false;  // Start resumes through the window's commands
+        }
     }
+    if (e.type == SDL_KEYDOWN && menu_.waitingForKey() != PauseMenu::Action::None) {
+        if (!e.key.repeat) BindKey(e.key.keysym.scancode);
+        return true;
+    }
+    if (e.type == SDL_KEYDOWN) {
+        PauseMenu::Key key;
+        switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_UP:
+                key = PauseMenu::Key::Up;
+                break;
+            case SDL_SCANCODE_DOWN:
+            case SDL_SCANCODE_TAB:
+                key = PauseMenu::Key::Down;
+                break;
+            case SDL_SCANCODE_LEFT:
+                key = PauseMenu::Key::Left;
+                break;
+            case SDL_SCANCODE_RIGHT:
+                key = PauseMenu::Key::Right;
+                break;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                key = PauseMenu::Key::Activate;
+                break;
+            default:
+                return false;  // Escape, P and the window's keys keep their meaning
+        }
+        ApplyMenu(menu_.KeyPress(key));
+        return true;
+    }
+    Vec2 pixel;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // the touch itself comes as a finger
+        if (e.button.button != SDL_BUTTON_LEFT) return true;
+        pixel = input_.WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    } else {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+        pixel = {e.tfinger.x * static_cast<float>(outputW_),
+                 (1.0f - e.tfinger.y) * static_cast<float>(outputH_)};
+    }
+    ApplyMenu(menu_.Press(overlayView_.ScreenToCanvasPoint(pixel)));
+    return true;
+}
+
+void SdlApp::ApplyMenu(PauseMenu::Result r) {
+    using A = PauseMenu::Action;
+    switch (r.action) {
+        case A::None:
+            return;
+        case A::Resume:
+            SetPaused(false);
+            return;
+        case A::Restart:
+        case A::Hangar:
+            if (host_.CanEndRun(*world_))
+                host_.EndRun(*world_, r.action == A::Restart ? Host::RunEnd::Restart : Host::RunEnd::Hangar);
+            input_.ReleaseAll();
+            SetPaused(false);
+            return;
+        case A::VolumeDown:
+        case A::VolumeUp:
+        case A::SetVolume: {
+            const float now = settings_.values().volume;
+            float v = r.action == A::SetVolume
+                          ? r.volume
+                          : now + (r.action == A::VolumeUp ? 1 : -1) * PauseMenu::kVolumeStep;
+            v = std::round(std::clamp(v, 0.0f, 1.0f) * 100) / 100;  // no float drift in settings.yaml
+            settings_.SetVolume(v);
+            audio_->SetMasterVolume(settings_.values().volume);
+            break;
+        }
+        case A::ToggleMute:
+            SetSoundMuted(!muted_);
+            return;
+        case A::ToggleShake:
+            settings_.SetScreenShake(!settings_.values().screenShake);
+            services_->ui()->SetScreenShake(settings_.values().screenShake);
+            break;
+        case A::BindTurnLeft:
+        case A::BindTurnRight:
+        case A::BindFly:
+            menu_.WaitForKey(menu_.waitingForKey() == r.action ? A::None : r.action);
+            return;
+    }
+    SaveSettings(settings_);
+}
+
+void SdlApp::ApplyCommands(const SdlInput::Commands& c) {
+    if (c.quit) {
+        quit_ = true;
+        // A battle left by closing the window counts as it would have ended.
+        if (host_.CanEndRun(*world_)) host_.EndRun(*world_, Host::RunEnd::Quit);
+    }
+    if (c.togglePause) SetPaused(!pausedByPlayer());
+    if (c.toggleMute) SetSoundMuted(!muted_);
     if (c.toggleFullscreen) {
         const bool on = !window_->fullscreen();
         if (window_->SetFullscreen(on)) {
@@ -236,14 +436,28 @@ int SdlApp::RunLogic(int steps) {
     return ran;
 }
 
-void SdlApp::BuildPauseOverlay() {
+void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlay_.Clear();
-    constexpr float w = 1280, h = 720;  // the default canvas, which the view always shows whole
+    // Laid out on the canvas of this window; a phone held upright is asked to turn first.
+    Viewport canvas = view;
+    canvas.SetCanvasInsets({});
+    if (portrait_) canvas.SetCanvasReference(720, 1280);
+    const Vec2 size = canvas.CanvasSize();
+    overlayView_ = canvas;
+    if (pausedByPlayer() && !portrait_) {
+        const Settings::Values& v = settings_.values();
+        menu_.Build(overlay_, size,
+                    {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_), v.keyTurnLeft, v.keyTurnRight,
+                     v.keyFly});
+        return;
+    }
+    const float w = size.x, h = size.y;
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
-    overlay_.AddText(DrawLayer::ScreenCanvas, "PAUSED", 96, {1, 1, 1, 1}, TextAlign::MiddleCenter,
-                     {0, h * 0.5f, w, 140});
-    const char* how = pausedByPlayer()           ? "tap, Esc or P to play on"
+    const bool portrait = portrait_;
+    overlay_.AddText(DrawLayer::ScreenCanvas, portrait ? "TURN YOUR PHONE" : "PAUSED", portrait ? 72 : 96,
+                     {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
+    const char* how = portrait                   ? "the game plays in landscape"
                       : (pauseReasons_ & kFocus) ? "back to the window to play on"
                                                  : "";
     if (*how)
@@ -265,10 +479,11 @@ float SdlApp::DrawFrame(bool last) {
     renderer_->BeginFrame(view, cam ? cam->backgroundColor : kDefaultSky);
     renderer_->Draw(list_, view);
     // An ad holding the game is on screen already; the pause overlay is for the other reasons.
-    if (pauseReasons_ & ~kHost) {
-        BuildPauseOverlay();
-        renderer_->Draw(overlay_, view);
+    if ((pauseReasons_ & ~kHost) || portrait_) {
+        BuildPauseOverlay(view);
+        renderer_->Draw(overlay_, overlayView_);
     }
+    DrawNotice(view);
     if (showDebug_) {
         const FrameTimes::Sample m = times_.Mean(60);
         DebugOverlay::Figures f;
@@ -290,7 +505,7 @@ float SdlApp::DrawFrame(bool last) {
         f.vsync = window_->vsync();
         const float ppu = view.PixelsPerWorldUnit();
         debug_.Build(overlay_, f, services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
-                     ppu > 0 ? 1.5f / ppu : 0.02f);
+                     ppu > 0 ? 1.5f / ppu : 0.02f, view.CanvasSize());
         renderer_->Draw(overlay_, view);
     }
     return buildMs;

@@ -12,13 +12,17 @@
 // same on any display.
 //
 // Pause: no logic frames run and the sound is muted while the player paused (Escape or P), the
-// window lost focus, the app went to the background (or was minimised), or the host holds the game
-// (an ad on screen). Going to the background hands the store's changes to its writer at once.
-// While paused, presses do not reach the game (the host is still offered them).
+// window lost focus, the app went to the background (or was minimised), the host holds the game
+// (an ad on screen), or the window is taller than wide (a phone held upright: the game asks to be
+// turned and plays on when it is). Going to the background hands the store's changes to its writer at once.
+// While paused, presses do not reach the game (the host is still offered them); while the player
+// paused, presses and the menu keys go to the pause menu.
 //
-// Settings: volume, mute, fullscreen and vsync come from the player's settings; M and F11 change
-// mute and fullscreen and save the settings. Command-line fullscreen and mute apply to this run
-// only. F3 shows the debug overlay.
+// Settings: volume, mute, screen shake, fullscreen and vsync come from the player's settings; M and
+// F11 change mute and fullscreen, the pause menu (PauseMenu) the volume, mute and screen shake, and
+// each change is applied and saved at once. Command-line fullscreen and mute apply to this run
+// only. F3 shows the debug overlay. Closing the window while the host has a run under way ends the
+// run first (Host::EndRun), as the game's own end would.
 //
 // Timed runs: with `frames` set the app stops after that many logic frames; with `screenshot` too
 // it draws one display frame after the last of them and writes it to that PNG file, with a list of
@@ -28,7 +32,9 @@
 // The app is the World's service SdlApp (World::GetService<SdlApp>()), so that code in the window
 // can reach paused() and SetPaused().
 #include <SDL.h>
+#include "engine/core/Notices.h"
 #include "engine/core/PauseControl.h"
+#include "engine/core/SoundControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Haptics.h"
 #include "engine/render/DrawList.h"
@@ -44,7 +51,9 @@
 #include "platform/sdl/DebugOverlay.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/FrameTimes.h"
+#include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
+#include "engine/input/SteeringKeys.h"
 
 namespace engine {
 
@@ -56,7 +65,7 @@ class SdlWindow;
 class Settings;
 class TextCache;
 
-class SdlApp : public PauseControl {
+class SdlApp : public PauseControl, public SoundControl, public Notices {
   public:
     // What the program around the engine adds to the window (the game's ads, a replay, a trace).
     // Every hook has a default that does nothing.
@@ -81,6 +90,15 @@ class SdlApp : public PauseControl {
         // After the world's draw list is built; items added here are drawn with it (the list is
         // sorted again afterwards). `view` is the frame's view.
         virtual void Decorate(DrawList&, const Viewport& /*view*/) {}
+        // Output pixels at the window's edges that the host's own drawing holds (an ad banner):
+        // screen canvases lay out clear of them. Asked once per display frame.
+        virtual ScreenInsets ReservedInsets() const { return {}; }
+        // Whether a run is under way that the pause menu (Restart, Hangar) or closing the window
+        // can end, and ending it as the game's own end would (its score and records kept), then
+        // going on as asked. Called between logic frames.
+        enum class RunEnd { Restart, Hangar, Quit };
+        virtual bool CanEndRun(const World&) const { return false; }
+        virtual void EndRun(World&, RunEnd) {}
     };
 
     struct Options {
@@ -92,11 +110,13 @@ class SdlApp : public PauseControl {
         float dt = 1.0f / 60.0f;                      // the logic step
         uint64_t seed = 1;
         int width = 1280, height = 720;  // the window's first size
-        bool fullscreen = false;         // for this run, on top of the settings
-        bool muted = false;              // likewise
-        uint64_t frames = 0;             // stop after this many logic frames (0: never)
-        std::string screenshot;          // PNG of the display frame after the last one
-        bool printTimes = false;         // frame-time summary on stdout at the end
+        bool placed = false;             // and its place (else centred)
+        int x = 0, y = 0;
+        bool fullscreen = false;  // for this run, on top of the settings
+        bool muted = false;       // likewise
+        uint64_t frames = 0;      // stop after this many logic frames (0: never)
+        std::string screenshot;   // PNG of the display frame after the last one
+        bool printTimes = false;  // frame-time summary on stdout at the end
         // Makes the device's own vibration where the platform offers one (a phone's); its pulses go
         // with the game pads' rumble (SdlHaptics). Unset: pads only.
         std::function<std::unique_ptr<Haptics>()> vibration;
@@ -124,18 +144,27 @@ class SdlApp : public PauseControl {
     bool paused() const { return pauseReasons_ != 0; }
     bool pausedByPlayer() const override { return (pauseReasons_ & kPlayer) != 0; }
     void SetPaused(bool paused) override;
+    // The player's mute (M, the pause menu, a speaker button), saved at once.
+    bool soundMuted() const override { return muted_; }
+    void SetSoundMuted(bool muted) override;
+    // A line at the foot of the window for `seconds` of real time (the latest one shows). The log's
+    // warnings and errors are posted too, while the app lives: what stderr gets, the player sees.
+    void Post(std::string text, float seconds = 6) override;
 
   private:
-    enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8 };
+    enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8, kPortrait = 16 };
     void HandleEvent(const SDL_Event& e, SdlInput::Commands& commands);
     void ApplyCommands(const SdlInput::Commands& c);
     void SetPauseReason(uint32_t reason, bool on);
     void UpdateGeometry();
     int RunLogic(int steps);     // returns the frames run
     float DrawFrame(bool last);  // returns the milliseconds spent building the draw list
-    void BuildPauseOverlay();
+    void BuildPauseOverlay(const Viewport& view);
+    void DrawNotice(const Viewport& view);  // sets overlayView_, the view it is drawn in
     void WriteLabels(const std::string& path) const;
     void ApplySound();
+    void ApplyMenu(PauseMenu::Result r);
+    bool MenuEvent(const SDL_Event& e);  // true when the pause menu took it
 
     Options options_;
     Settings& settings_;
@@ -153,11 +182,22 @@ class SdlApp : public PauseControl {
     FrameClock clock_;
     FrameTimes times_;
     DebugOverlay debug_;
+    PauseMenu menu_;
+    SteeringKeys steeringKeys_;  // a world service: the bound keys' names
+    // Binds the settings' keys to the input and tells the world's texts.
+    void ApplyBindings();
+    // A key pressed while the menu waits for one to bind.
+    void BindKey(SDL_Scancode code);
+    std::string notice_;
+    double noticeUntil_ = 0;
+    Log::Sink previousSink_;
     DrawList list_, overlay_;
     Viewport view_;
+    Viewport overlayView_;
     uint32_t pauseReasons_ = 0;
     bool muted_ = false;
     bool showDebug_ = false;
+    bool portrait_ = false;  // the window is taller than wide
     bool quit_ = false;
     uint64_t logicFrames_ = 0;
     int outputW_ = 1280, outputH_ = 720;

@@ -51,9 +51,33 @@ bool SdlInput::MapKey(SDL_Scancode code, Key* key) {
         case SDL_SCANCODE_DOWN:
             *key = Key::Down;
             return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            *key = Key::Enter;
+            return true;
         default:
             return false;
     }
+}
+
+bool SdlInput::Bindable(SDL_Scancode code) {
+    Key fixed;
+    // Tab moves the pause menu's focus; the modifiers and the system keys are not for steering.
+    return code != SDL_SCANCODE_UNKNOWN && code != SDL_SCANCODE_TAB && !MapKey(code, &fixed) &&
+           code < SDL_SCANCODE_LCTRL && code != SDL_SCANCODE_APPLICATION && code != SDL_SCANCODE_POWER;
+}
+
+bool SdlInput::KeyFor(SDL_Scancode code, Key* key) const {
+    if (code == bindings_.turnLeft) *key = Key::Left;
+    else if (code == bindings_.turnRight) *key = Key::Right;
+    else if (code == bindings_.fly) *key = Key::Up;
+    else return MapKey(code, key);
+    return true;
+}
+
+void SdlInput::SetBindings(const Bindings& b) {
+    bindings_ = b;
+    held_.reset();  // what a changed key held is let go
 }
 
 void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 p) {
@@ -64,7 +88,8 @@ void SdlInput::Press(Source source, SDL_FingerID finger, Vec2 p) {
     // The filter sees every press, also in the bars and while paused: a full-screen ad holds the
     // game and must still get its close button's press.
     const bool taken = filter_ && filter_(p.x, p.y);
-    dropped_ = taken || !accepting_ || !view_.IsInsideView(p.x, p.y);
+    const bool inBars = !view_.IsInsideView(p.x, p.y);
+    dropped_ = taken || !accepting_ || (inBars && !(widgetTest_ && widgetTest_(p.x, p.y)));
     if (!dropped_) latch_.Down(p.x, p.y);
 }
 
@@ -97,10 +122,87 @@ void SdlInput::ReleaseAll() {
         dropped_ = false;
     }
     held_.reset();
+    padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = stickLeft_ = stickRight_ = false;
+}
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void SdlInput::SetPadKey(Key key) {
+    // A key is held by the pad while any of its pad inputs is.
+    bool held = false;
+    switch (key) {
+        case Key::Left: held = padLeft_ || stickLeft_; break;
+        case Key::Right: held = padRight_ || stickRight_; break;
+        case Key::Up: held = padUp_; break;
+        case Key::Down: held = padDown_; break;
+        case Key::Enter: held = padA_; break;
+        default: return;
+    }
+    const size_t bit = static_cast<size_t>(key);
+    held_.set(bit, held);
+    if (held) heldSinceFrame_.set(bit);
+}
+
+void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    break;
+                }
+            // What it held is let go.
+            padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = stickLeft_ = stickRight_ = false;
+            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter}) SetPadKey(k);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; SetPadKey(Key::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; SetPadKey(Key::Right); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; SetPadKey(Key::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; SetPadKey(Key::Down); break;
+                case SDL_CONTROLLER_BUTTON_A: padA_ = down; SetPadKey(Key::Enter); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    if (down) commands.togglePause = true;
+                    break;
+                default: break;
+            }
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                constexpr int kDeadZone = 16000;  // about half way
+                stickLeft_ = e.caxis.value < -kDeadZone;
+                stickRight_ = e.caxis.value > kDeadZone;
+                SetPadKey(Key::Left);
+                SetPadKey(Key::Right);
+            }
+            return;
+        default: return;
+    }
 }
 
 void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            PadEvent(e, commands);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID && accepting_)
+                wheel_ += (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) * e.wheel.preciseY;
+            break;
         case SDL_QUIT:
             commands.quit = true;
             break;
@@ -137,7 +239,7 @@ void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key key;
-            if (!MapKey(e.key.keysym.scancode, &key)) break;
+            if (!KeyFor(e.key.keysym.scancode, &key)) break;
             const size_t bit = static_cast<size_t>(key);
             const bool down = e.type == SDL_KEYDOWN;
             if (down && !e.key.repeat) {
@@ -158,6 +260,8 @@ void SdlInput::Handle(const SDL_Event& e, Commands& commands) {
 InputState SdlInput::ConsumeFrame() {
     InputState in;
     in.pointer = latch_.Consume();
+    in.pointer.wheel = wheel_;
+    wheel_ = 0;
     in.keys = held_ | heldSinceFrame_;
     heldSinceFrame_.reset();
     return in;

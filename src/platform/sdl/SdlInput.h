@@ -7,19 +7,29 @@
 // and mouse events that SDL makes up from touches (SDL_TOUCH_MOUSEID), like touches made up from the
 // mouse (SDL_MOUSE_TOUCHID), are ignored altogether. Every press is offered to the press filter
 // first (the ad overlay), wherever it lands and paused or not. A gesture is dropped whole, from its
-// press to its release, when the filter takes it, when its press falls in the letterbox bars, or
-// when presses are not accepted (the game is paused). Positions are output pixels with
+// press to its release, when the filter takes it, when its press falls in the letterbox bars
+// on nothing of the interface (the widget test says what is interface there), or when presses are
+// not accepted (the game is paused). Positions are output pixels with
 // the origin at the bottom-left, at the centre of the pixel: SDL's window coordinates are scaled by
 // output/window size, so a high-DPI output gets full-resolution positions.
 //
-// Keys: D, Escape, P, M, F3, F11, Space and the arrows are read as held. A key that went down and up
-// again between two logic frames still counts as held for the next one. Escape and P toggle the
-// pause, M the sound, F11 fullscreen and F3 the debug overlay, on the key's first down (not on
-// repeats).
+// Keys: D, Escape, P, M, F3, F11, Space, Enter and the arrows are read as held; the player's three
+// bound keys (Q, E and W unless changed in the options) count as Left, Right and Up (turning and
+// flying without the arrows). A bound key is never one of the fixed keys, so never D, which clears
+// the progress on the results screen. A key that went down and up again between two logic frames still counts as
+// held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the
+// debug overlay, on the key's first down (not on repeats).
+//
+// The mouse wheel's notches since the last frame go to the pointer's `wheel` (scrolling lists).
+//
+// Game pads (SDL's game controller API, opened as they are plugged in and closed as they go): the
+// d-pad or the left stick held left or right is Left or Right, the d-pad's up and down are Up and
+// Down, the A button is Enter (it flies, and clicks in menus), and Start toggles the pause.
 #include <SDL.h>
 
 #include <bitset>
 #include <functional>
+#include <vector>
 
 #include "engine/input/InputState.h"
 #include "engine/render/Viewport.h"
@@ -42,6 +52,8 @@ class SdlInput {
     // Offered every press first (output pixels, bottom-left); true takes it.
     using PressFilter = std::function<bool(float x, float y)>;
     void SetPressFilter(PressFilter filter) { filter_ = std::move(filter); }
+    // Whether a press at output pixel (x, y) lands on a widget: such presses are kept in the bars.
+    void SetWidgetTest(PressFilter test) { widgetTest_ = std::move(test); }
     // While false, new presses start dropped gestures; a gesture already under way ends normally.
     void SetAcceptingPresses(bool accepting) { accepting_ = accepting; }
 
@@ -59,8 +71,21 @@ class SdlInput {
     bool gestureActive() const { return source_ != Source::None; }
     const PointerLatch& pointer() const { return latch_; }
 
-    // The game's key for an SDL scancode; false for keys the game does not read.
+    // The game's fixed key for an SDL scancode; false for keys it does not read.
     static bool MapKey(SDL_Scancode code, Key* key);
+    // The keys the player chose beside the arrows.
+    struct Bindings {
+        SDL_Scancode turnLeft = SDL_SCANCODE_Q, turnRight = SDL_SCANCODE_E, fly = SDL_SCANCODE_W;
+    };
+    // A key the player may bind: a plain key that is none of the fixed ones.
+    static bool Bindable(SDL_Scancode code);
+    void SetBindings(const Bindings& b);
+    const Bindings& bindings() const { return bindings_; }
+    // The fixed keys and the bound ones.
+    bool KeyFor(SDL_Scancode code, Key* key) const;
+    // Game pads open now.
+    size_t padCount() const { return pads_.size(); }
+    ~SdlInput();
 
   private:
     enum class Source { None, Mouse, Touch };
@@ -72,12 +97,20 @@ class SdlInput {
     Viewport view_;
     int windowW_ = 1280, windowH_ = 720, outputW_ = 1280, outputH_ = 720;
     PressFilter filter_;
+    PressFilter widgetTest_;
     bool accepting_ = true;
     Source source_ = Source::None;
     SDL_FingerID finger_ = 0;
     bool dropped_ = false;  // the gesture under way is not the game's
     Vec2 last_{};
+    float wheel_ = 0;  // notches since the last frame
+    Bindings bindings_;
     std::bitset<static_cast<size_t>(Key::Count)> held_, heldSinceFrame_;
+    void PadEvent(const SDL_Event& e, Commands& commands);
+    void SetPadKey(Key key);  // from the pad inputs' state
+    std::vector<SDL_GameController*> pads_;
+    bool stickLeft_ = false, stickRight_ = false, padLeft_ = false, padRight_ = false, padUp_ = false,
+         padDown_ = false, padA_ = false;
 };
 
 }  // namespace engine

@@ -79,9 +79,8 @@ void SdlRenderer::DrawLayer(const DrawList& list, engine::DrawLayer layer, const
     const bool world = IsWorldLayer(layer);
     const PixelMap map = world ? view.WorldToRender() : view.CanvasToRender();
     const float ppu = world ? view.PixelsPerWorldUnit() : view.PixelsPerCanvasUnit();
-    const SDL_Rect base = layer == engine::DrawLayer::AdOverlay
-                              ? SDL_Rect{0, 0, view.screenWidth(), view.screenHeight()}
-                              : viewPixels_;
+    // The world stays inside its view; interface layers may use the whole window.
+    const SDL_Rect base = world ? viewPixels_ : SDL_Rect{0, 0, view.screenWidth(), view.screenHeight()};
     DrawList::Map(list.Vertices(layer), map, mapped_);
     const auto indices = list.Indices(layer);
     const auto clips = list.Clips(layer);
@@ -111,14 +110,14 @@ void SdlRenderer::DrawLayer(const DrawList& list, engine::DrawLayer layer, const
 }
 
 std::vector<std::string> SdlRenderer::BreakLines(std::string_view text, int wrapWidth, TextCache& fonts,
-                                                 int pixelSize) {
+                                                 int pixelSize, bool bold) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
         std::string_view para =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        if (wrapWidth <= 0 || fonts.Measure(para, pixelSize).width <= wrapWidth) {
+        if (wrapWidth <= 0 || fonts.Measure(para, pixelSize, bold).width <= wrapWidth) {
             lines.emplace_back(para);
         } else {
             // Greedy: as many words as fit; spaces between words stay with the line they end.
@@ -131,7 +130,7 @@ std::vector<std::string> SdlRenderer::BreakLines(std::string_view text, int wrap
                 std::string candidate = line + std::string(word);
                 std::string_view trimmed(candidate);
                 while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-                if (!line.empty() && fonts.Measure(trimmed, pixelSize).width > wrapWidth) {
+                if (!line.empty() && fonts.Measure(trimmed, pixelSize, bold).width > wrapWidth) {
                     while (!line.empty() && line.back() == ' ') line.pop_back();
                     lines.push_back(std::move(line));
                     line = std::string(word);
@@ -160,10 +159,10 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
     // One line, the usual case, without building a list.
     std::vector<std::string> broken;
     const bool single = !t.wrap && text.find('\n') == std::string_view::npos;
-    if (!single) broken = BreakLines(text, t.wrap ? static_cast<int>(area.width) : 0, text_, px);
+    if (!single) broken = BreakLines(text, t.wrap ? static_cast<int>(area.width) : 0, text_, px, t.bold);
     const size_t lineCount = single ? 1 : broken.size();
 
-    const int lineHeight = text_.Measure({}, px).height;
+    const int lineHeight = text_.Measure({}, px, t.bold).height;
     const float blockHeight = static_cast<float>(lineHeight) * static_cast<float>(lineCount);
     float top = area.y + (area.height - blockHeight) * 0.5f;
     if (IsUpper(t.align))
@@ -177,7 +176,7 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
         if (line.empty()) continue;
         // Labels are cached white and tinted as they are copied, so that a label whose colour
         // changes every frame (a fading score) is rendered once, not once per shade.
-        const TextCache::Label* label = text_.Get(line, px, SDL_Color{255, 255, 255, 255});
+        const TextCache::Label* label = text_.Get(line, px, SDL_Color{255, 255, 255, 255}, t.bold);
         if (!label || !label->texture) continue;
         float x = area.x + (area.width - static_cast<float>(label->width)) * 0.5f;
         if (IsLeft(t.align))
@@ -191,7 +190,7 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
         SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
         ++stats_.labels;
         if (recordTexts_) {
-            FontSet::Extent e = text_.Measure(line, px);
+            FontSet::Extent e = text_.Measure(line, px, t.bold);
             placed_.push_back({std::string(line), px, dst, ToPixels(area), e.width, e.height});
         }
     }

@@ -4,8 +4,9 @@
 // Every layer is mapped once (world layers with Viewport::WorldToRender, canvas layers with
 // CanvasToRender) and drawn run by run: a triangles run is one SDL_RenderGeometry call over the
 // layer's whole mapped vertex array, a text run one texture copy per line from the TextCache. The
-// world and canvas layers are cut to the 16:9 view, so nothing spills into the letterbox bars; the
-// ad overlay may cover the whole output. A run's own clip rectangle is intersected with that.
+// world layers are cut to the 16:9 view, so nothing of the world spills into the letterbox bars;
+// the interface layers (screen canvases, the ad overlay) may cover the whole output. A run's own clip
+// rectangle is intersected with that.
 //
 // Text: the pixel size is the item's size times pixels per layer unit (canvas or world); lines are
 // split at '\n' and, for wrapping items, between words to the rect's width; the block of lines is
@@ -57,7 +58,7 @@ class SdlRenderer {
     // Splits a text into the lines drawn: at '\n', and when `wrapWidth` > 0 also between words so
     // that each line fits (a single word wider than that stays whole on its line).
     static std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, TextCache& fonts,
-                                               int pixelSize);
+                                               int pixelSize, bool bold = false);
 
   private:
     void DrawLayer(const DrawList& list, engine::DrawLayer layer, const Viewport& view);

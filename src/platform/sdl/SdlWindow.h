@@ -16,6 +16,10 @@ class SdlWindow {
     struct Options {
         std::string title = "Sortie";
         int width = 1280, height = 720;  // window size in window coordinates
+        // Where the top-left corner goes; centred when unset or when that place is on no display
+        // any more (a monitor unplugged since).
+        bool placed = false;
+        int x = 0, y = 0;
         bool fullscreen = false;
         bool vsync = true;
     };
@@ -34,6 +38,7 @@ class SdlWindow {
     // mouse events are in). Neither is ever below 1.
     void OutputSize(int* width, int* height) const;
     void WindowSize(int* width, int* height) const;
+    void Position(int* x, int* y) const { SDL_GetWindowPosition(window_, x, y); }
 
     // False (with the reason in the log) when the change did not happen.
     bool SetFullscreen(bool fullscreen);

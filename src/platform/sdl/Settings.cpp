@@ -12,6 +12,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "platform/sdl/SdlInput.h"
+
 namespace engine {
 namespace {
 
@@ -61,7 +63,7 @@ std::string Short(float v) {
 }
 
 class SettingsReader {
-public:
+  public:
     SettingsReader(const std::string& file, std::vector<std::string>& problems)
         : file_(file), problems_(problems) {}
 
@@ -96,6 +98,35 @@ public:
         return true;
     }
 
+    bool ReadInt(const YAML::Node& n, const std::string& field, int lo, int hi, int& out) {
+        long long v = 0;
+        bool ok = n.IsScalar() && YAML::convert<long long>::decode(n, v);
+        if (!ok) {
+            Problem(n, field, "expected a whole number" + Got(n));
+            return false;
+        }
+        if (v < lo || v > hi) {
+            Problem(n, field, n.Scalar() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+            return false;
+        }
+        out = static_cast<int>(v);
+        return true;
+    }
+
+    bool ReadKey(const YAML::Node& n, const std::string& field, std::string& out) {
+        const SDL_Scancode code = n.IsScalar() ? SDL_GetScancodeFromName(n.Scalar().c_str()) : SDL_SCANCODE_UNKNOWN;
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            Problem(n, field, "expected a key name such as Q or Keypad 4" + Got(n));
+            return false;
+        }
+        if (!SdlInput::Bindable(code)) {
+            Problem(n, field, n.Scalar() + " has a fixed meaning in the game and cannot steer");
+            return false;
+        }
+        out = SDL_GetScancodeName(code);
+        return true;
+    }
+
     bool ReadString(const YAML::Node& n, const std::string& field, std::string& out) {
         if (n.IsNull()) {
             out.clear();
@@ -114,7 +145,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::string Got(const YAML::Node& n) { return n.IsScalar() ? ", got \"" + n.Scalar() + "\"" : ""; }
     const std::string& file_;
     std::vector<std::string>& problems_;
@@ -156,9 +187,36 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.ReadBool(value, key, v.vsync);
         else if (key == "dt")
             reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
+        else if (key == "screenShake")
+            reader.ReadBool(value, key, v.screenShake);
+        else if (key == "keyTurnLeft")
+            reader.ReadKey(value, key, v.keyTurnLeft);
+        else if (key == "keyTurnRight")
+            reader.ReadKey(value, key, v.keyTurnRight);
+        else if (key == "keyFly")
+            reader.ReadKey(value, key, v.keyFly);
+        else if (key == "windowX")
+            reader.ReadInt(value, key, -kMaxWindow, kMaxWindow, v.windowX);
+        else if (key == "windowY")
+            reader.ReadInt(value, key, -kMaxWindow, kMaxWindow, v.windowY);
+        else if (key == "windowWidth")
+            reader.ReadInt(value, key, 0, kMaxWindow, v.windowWidth);
+        else if (key == "windowHeight")
+            reader.ReadInt(value, key, 0, kMaxWindow, v.windowHeight);
         else
-            reader.Problem(it->first, key,
-                           "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)");
+            reader.Problem(
+                it->first, key,
+                "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, screenShake, "
+                "keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)");
+    }
+    if (v.keyTurnLeft == v.keyTurnRight || v.keyTurnLeft == v.keyFly || v.keyTurnRight == v.keyFly) {
+        const Values defaults;
+        s.problems_.push_back(fileName + ": keyTurnLeft, keyTurnRight and keyFly must be three different keys (" +
+                              v.keyTurnLeft + ", " + v.keyTurnRight + ", " + v.keyFly + "); using " +
+                              defaults.keyTurnLeft + ", " + defaults.keyTurnRight + " and " + defaults.keyFly);
+        v.keyTurnLeft = defaults.keyTurnLeft;
+        v.keyTurnRight = defaults.keyTurnRight;
+        v.keyFly = defaults.keyFly;
     }
     return s;
 }
@@ -204,6 +262,28 @@ void Settings::SetVsync(bool vsync) {
     changed_ |= vsync != values_.vsync;
     values_.vsync = vsync;
 }
+void Settings::SetScreenShake(bool on) {
+    changed_ |= on != values_.screenShake;
+    values_.screenShake = on;
+}
+void Settings::SetKeys(std::string turnLeft, std::string turnRight, std::string fly) {
+    changed_ |= turnLeft != values_.keyTurnLeft || turnRight != values_.keyTurnRight || fly != values_.keyFly;
+    values_.keyTurnLeft = std::move(turnLeft);
+    values_.keyTurnRight = std::move(turnRight);
+    values_.keyFly = std::move(fly);
+}
+void Settings::SetWindow(int x, int y, int width, int height) {
+    x = std::clamp(x, -kMaxWindow, kMaxWindow);
+    y = std::clamp(y, -kMaxWindow, kMaxWindow);
+    width = std::clamp(width, 0, kMaxWindow);
+    height = std::clamp(height, 0, kMaxWindow);
+    changed_ |= x != values_.windowX || y != values_.windowY || width != values_.windowWidth ||
+                height != values_.windowHeight;
+    values_.windowX = x;
+    values_.windowY = y;
+    values_.windowWidth = width;
+    values_.windowHeight = height;
+}
 void Settings::SetDt(float dt) {
     float v = std::isfinite(dt) ? std::clamp(dt, kMinDt, kMaxDt) : values_.dt;
     changed_ |= v != values_.dt;
@@ -220,6 +300,21 @@ std::string Settings::ToText() const {
     text += std::string("fontPath: ") + font.c_str() + "\n";
     text += std::string("vsync: ") + (values_.vsync ? "true" : "false") + "\n";
     text += "dt: " + Number(values_.dt) + "\n";
+    text += std::string("screenShake: ") + (values_.screenShake ? "true" : "false") + "\n";
+    auto keyLine = [&](const char* field, const std::string& name) {
+        YAML::Emitter e;
+        e << YAML::DoubleQuoted << name;
+        text += std::string(field) + ": " + e.c_str() + "\n";
+    };
+    keyLine("keyTurnLeft", values_.keyTurnLeft);
+    keyLine("keyTurnRight", values_.keyTurnRight);
+    keyLine("keyFly", values_.keyFly);
+    if (values_.windowWidth > 0 && values_.windowHeight > 0) {
+        text += "windowX: " + std::to_string(values_.windowX) + "\n";
+        text += "windowY: " + std::to_string(values_.windowY) + "\n";
+        text += "windowWidth: " + std::to_string(values_.windowWidth) + "\n";
+        text += "windowHeight: " + std::to_string(values_.windowHeight) + "\n";
+    }
     return text;
 }
 

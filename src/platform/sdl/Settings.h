@@ -8,6 +8,14 @@
 //   fontPath: ""       # a font file to use instead of the one fontconfig finds
 //   vsync: true
 //   dt: 0.0166666675   # logic step in seconds, 0.001..0.1
+//   screenShake: true  # the camera shakes on hits and blasts (drawn only: play is the same)
+//   keyTurnLeft: Q     # the keys that turn and fly beside the arrows (SDL's key names; never
+//   keyTurnRight: E    #   one of the game's fixed keys such as D, and three different ones)
+//   keyFly: W
+//   windowX: 120       # the window's last place and size (written once the window has closed)
+//   windowY: 80
+//   windowWidth: 1280
+//   windowHeight: 720
 //
 // A missing file means defaults. A broken file (bad YAML, a wrong value, an unknown key) gives one
 // message per problem, "FILE:LINE:COLUMN: FIELD: what", keeps the good values and the defaults for
@@ -18,7 +26,7 @@
 namespace engine {
 
 class Settings {
-public:
+  public:
     struct Values {
         float volume = 1.0f;
         bool muted = false;
@@ -26,6 +34,9 @@ public:
         std::string fontPath;
         bool vsync = true;
         float dt = 1.0f / 60.0f;
+        bool screenShake = true;
+        std::string keyTurnLeft = "Q", keyTurnRight = "E", keyFly = "W";
+        int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // size 0: never saved
         bool operator==(const Values&) const = default;
     };
 
@@ -46,6 +57,10 @@ public:
     void SetFontPath(std::string path);
     void SetVsync(bool vsync);
     void SetDt(float dt);
+    void SetScreenShake(bool on);
+    // Key names as SDL spells them; the caller checks that they can be bound.
+    void SetKeys(std::string turnLeft, std::string turnRight, std::string fly);
+    void SetWindow(int x, int y, int width, int height);
     bool changed() const { return changed_; }
 
     // Writes the file (creating its folder, replacing it atomically) when a setting changed since
@@ -57,8 +72,9 @@ public:
 
     static constexpr float kMinDt = 0.001f;
     static constexpr float kMaxDt = 0.1f;
+    static constexpr int kMaxWindow = 32768;
 
-private:
+  private:
     Values values_;
     std::vector<std::string> problems_;
     std::string path_;

@@ -31,18 +31,19 @@ void TextCache::Clear() {
     bytes_ = 0;
 }
 
-const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL_Color colour) {
+const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL_Color colour, bool bold) {
     if (renderer_ == nullptr) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, FontSet::kMaxPixelSize);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
     const uint32_t rgba =
         (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) | colour.a;
-    if (auto it = index_.find(KeyView{text, pixelSize, rgba}); it != index_.end()) {
+    if (auto it = index_.find(KeyView{text, key, rgba}); it != index_.end()) {
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->label;
     }
 
-    Entry entry{std::string(text), pixelSize, rgba, {}, 0};
-    TTF_Font* font = fonts_.At(pixelSize);
+    Entry entry{std::string(text), key, rgba, {}, 0};
+    TTF_Font* font = fonts_.At(pixelSize, bold);
     entry.label.height = TTF_FontHeight(font);
     if (!text.empty()) {
         ++renders_;

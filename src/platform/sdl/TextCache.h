@@ -22,7 +22,7 @@
 namespace engine {
 
 class TextCache {
-public:
+  public:
     struct Label {
         SDL_Texture* texture = nullptr;  // null for an empty text or a text that failed to render
         int width = 0;
@@ -36,8 +36,10 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // The label for this text; rendered now if it is not cached. Null without a renderer.
-    const Label* Get(std::string_view text, int pixelSize, SDL_Color colour);
-    FontSet::Extent Measure(std::string_view text, int pixelSize) { return fonts_.Measure(text, pixelSize); }
+    const Label* Get(std::string_view text, int pixelSize, SDL_Color colour, bool bold = false);
+    FontSet::Extent Measure(std::string_view text, int pixelSize, bool bold = false) {
+        return fonts_.Measure(text, pixelSize, bold);
+    }
     // Destroys every texture (e.g. before the renderer goes).
     void Clear();
 
@@ -48,7 +50,8 @@ public:
 
     static constexpr size_t kDefaultBudget = 16u << 20;
 
-private:
+  private:
+    // `size` in the keys is the pixel size × 2, plus 1 for bold.
     struct Entry {
         std::string text;
         int size;

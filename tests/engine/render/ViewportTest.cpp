@@ -91,29 +91,69 @@ TEST(ViewportTest, MinimisedWindowStaysFinite) {
 
 struct CanvasCase {
     int width, height;
+    ScreenInsets insets;
     Vec2 canvas;
     Vec2 screen;
 };
 
-// Reference 1280 × 720 fills the 16:9 view whatever the window; its origin is the view's lower left.
-TEST(ViewportTest, CanvasUnitsScaleWithTheView) {
+// The canvas area (window less insets) is scaled so that the 1280 × 720 reference just fits it, with
+// the origin at the area's lower left: by the height on wide windows, by the width on narrow ones.
+TEST(ViewportTest, CanvasUnitsScaleByTheShortSideUntilTheReferenceWidthFits) {
+    const ScreenInsets none{};
+    const ScreenInsets banner{0, 0, 0, 50};
+    const ScreenInsets notch{80, 0, 40, 0};
     const CanvasCase cases[] = {
-        {1280, 720, {0, 0}, {0, 0}},           {1280, 720, {1280, 720}, {1280, 720}},
-        {1000, 1000, {0, 0}, {0, 218.75f}},    {1000, 1000, {1280, 720}, {1000, 781.25f}},
-        {1000, 1000, {640, 360}, {500, 500}},  {2000, 900, {0, 0}, {200, 0}},
-        {2000, 900, {1280, 720}, {1800, 900}}, {2000, 900, {100, 50}, {325, 62.5f}},
+        {1280, 720, none, {0, 0}, {0, 0}},
+        {1280, 720, none, {1280, 720}, {1280, 720}},
+        {1000, 1000, none, {0, 0}, {0, 0}},
+        {1000, 1000, none, {1280, 720}, {1000, 562.5f}},
+        {2000, 900, none, {0, 0}, {0, 0}},
+        {2000, 900, none, {1280, 720}, {1600, 900}},
+        {2000, 900, none, {100, 50}, {125, 62.5f}},
+        {1280, 770, banner, {1280, 720}, {1280, 720}},
+        {1280, 720, banner, {0, 0}, {0, 0}},
+        {2120, 900, notch, {0, 0}, {80, 0}},
+        {2120, 900, notch, {1280, 720}, {1680, 900}},
     };
     for (const CanvasCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.width << "x" << c.height << " canvas " << c.canvas.x << "," << c.canvas.y);
         Viewport v;
         v.SetScreenSize(c.width, c.height);
+        v.SetCanvasInsets(c.insets);
         Vec2 s = v.CanvasToScreenPoint(c.canvas);
         EXPECT_NEAR(s.x, c.screen.x, kTol);
         EXPECT_NEAR(s.y, c.screen.y, kTol);
         Vec2 back = v.ScreenToCanvasPoint(c.screen);
         EXPECT_NEAR(back.x, c.canvas.x, kTol);
         EXPECT_NEAR(back.y, c.canvas.y, kTol);
+    }
+}
+
+// The canvas is the reference or larger, never smaller, and fills the area.
+TEST(ViewportTest, CanvasSizeCoversTheAreaAndHoldsTheReference) {
+    const struct {
+        int w, h;
+        ScreenInsets insets;
+        Vec2 size;
+    } cases[] = {
+        {1280, 720, {}, {1280, 720}},
+        {1024, 768, {}, {1280, 960}},
+        {2400, 1080, {}, {1600, 720}},
+        {1688, 780, {0, 0, 0, 90}, {1688.0f * 720 / 690, 720}},
+        {540, 960, {}, {1280, 2275.5557f}},
+        {100, 100, {80, 80, 80, 80}, {1280, 1280}},  // insets past the window leave a pixel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Viewport v;
+        v.SetScreenSize(c.w, c.h);
+        v.SetCanvasInsets(c.insets);
+        const Vec2 size = v.CanvasSize();
+        EXPECT_NEAR(size.x, c.size.x, 0.01f);
+        EXPECT_NEAR(size.y, c.size.y, 0.01f);
+        EXPECT_GT(v.CanvasArea().width, 0);
+        EXPECT_GT(v.CanvasArea().height, 0);
     }
 }
 
@@ -143,9 +183,9 @@ TEST(ViewportTest, RenderMapsAgreeWithScreenPoints) {
 TEST(ViewportTest, MappedRectanglesKeepAPositiveSize) {
     Viewport v;
     v.SetScreenSize(1000, 1000);
-    Rect r = v.CanvasToRender().Apply(Rect{0, 0, 1280, 720});  // the whole canvas = the view
+    Rect r = v.CanvasToRender().Apply(Rect{0, 0, 1280, 720});  // the reference, at the area's foot
     EXPECT_NEAR(r.x, 0, kTol);
-    EXPECT_NEAR(r.y, 218.75f, kTol);
+    EXPECT_NEAR(r.y, 437.5f, kTol);
     EXPECT_NEAR(r.width, 1000, kTol);
     EXPECT_NEAR(r.height, 562.5f, kTol);
     Rect view = v.ViewRect();

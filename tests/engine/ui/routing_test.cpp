@@ -132,3 +132,75 @@ TEST(UiRouting, ADragIsNotATapAndAMaskHidesWhatLiesOutsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Widgets anchored to corners follow the window's corners, inside its insets; a centred one stays
+// centred. Canvas units scale with the short side (with the width on 4:3).
+TEST(UiRouting, CornerWidgetsFollowTheWindowsCornersInsideItsInsets) {
+    struct Case {
+        int w, h;
+        engine::ScreenInsets insets;
+        engine::Rect cornerPixels;  // the 200 × 100 button 20 units in from the bottom-right
+    };
+    const Case cases[] = {
+        {1280, 720, {}, {1060, 20, 200, 100}},
+        {2400, 1080, {}, {2070, 30, 300, 150}},            // 21:9: 1.5 px per unit
+        {1024, 768, {}, {848, 16, 160, 80}},               // 4:3: 0.8 px per unit, canvas 1280 × 960
+        {1280, 770, {0, 0, 0, 50}, {1060, 20, 200, 100}},  // a banner's strip on top
+        {1400, 720, {60, 0, 60, 0}, {1060 + 60, 20, 200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        engine::HeadlessGame game(Screen(c.w, c.h));
+        game.world().SetScreenInsets(c.insets);
+        auto* canvas = game.world().CreateObject("Canvas");
+        auto* cv = canvas->AddComponent<engine::Canvas>();
+        auto* b = game.world().CreateObject("Corner");
+        b->transform().SetParent(&canvas->transform(), false);
+        auto* rt = b->AddComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {1, 0};
+        rt->sizeDelta = {200, 100};
+        rt->anchoredPosition = {-20, 20};
+        int clicks = 0;
+        b->AddComponent<engine::Button>()->AddListener([&] { ++clicks; });
+        game.Step(1);
+        const engine::Vec2 a = cv->CanvasToScreen({rt->rect.x, rt->rect.y});
+        const engine::Vec2 z =
+            cv->CanvasToScreen({rt->rect.x + rt->rect.width, rt->rect.y + rt->rect.height});
+        EXPECT_NEAR(a.x, c.cornerPixels.x, 0.01f);
+        EXPECT_NEAR(a.y, c.cornerPixels.y, 0.01f);
+        EXPECT_NEAR(z.x - a.x, c.cornerPixels.width, 0.01f);
+        EXPECT_NEAR(z.y - a.y, c.cornerPixels.height, 0.01f);
+        const float x = c.cornerPixels.x + c.cornerPixels.width / 2,
+                    y = c.cornerPixels.y + c.cornerPixels.height / 2;
+        game.PointerDown(x, y);
+        game.Step(1);
+        game.PointerUp(x, y);
+        game.Step(1);
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+// A button that keeps its press owns the whole gesture: the game sees no press, hold or release.
+TEST(UiRouting, AButtonThatKeepsItsPressHidesTheGestureFromTheGame) {
+    Ui ui;
+    ui.button->keepsPress = true;
+    ui.game.Step(1);
+    const engine::PointerState& p = ui.game.world().input().pointer;
+    ui.game.PointerDown(1100, 50);
+    ui.game.Step(1);
+    EXPECT_FALSE(p.pressed || p.held);
+    ui.game.Step(1);
+    EXPECT_FALSE(p.held);
+    ui.game.PointerUp(1100, 50);
+    ui.game.Step(1);
+    EXPECT_FALSE(p.released);
+    EXPECT_EQ(ui.clicks, 1);
+    // The next gesture, elsewhere, is the game's again.
+    ui.game.PointerDown(300, 300);
+    ui.game.Step(1);
+    EXPECT_TRUE(p.pressed && p.held);
+}
+
+}  // namespace

@@ -216,3 +216,68 @@ TEST(Text, AnOutlineIsTheLabelInItsColourAtEightOffsetsDrawnUnderTheLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seven 100 × 50 cells with 10 between them and 5 of padding: as many to a row as the list is wide,
+// the list as tall as its rows, and the scroll bar's travel what the viewport does not show.
+const char* kGrid = R"(objects:
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: View
+        components:
+          - type: RectTransform
+            fields: {anchorMin: [0, 0], anchorMax: [0, 0], pivot: [0, 0], sizeDelta: [345, 100]}
+        children:
+          - name: List
+            components:
+              - type: RectTransform
+                fields: {anchorMin: [0, 1], anchorMax: [1, 1], pivot: [0, 1], sizeDelta: [0, 0]}
+              - type: GridLayout
+                fields: {cellSize: [100, 50], spacing: [10, 10], padding: [5, 5]}
+            children:
+              - {name: A, components: [{type: RectTransform}]}
+              - {name: B, components: [{type: RectTransform}]}
+              - {name: Hidden, active: false, components: [{type: RectTransform}]}
+              - {name: C, components: [{type: RectTransform}]}
+              - {name: D, components: [{type: RectTransform}]}
+              - {name: E, components: [{type: RectTransform}]}
+              - {name: F, components: [{type: RectTransform}]}
+              - {name: G, components: [{type: RectTransform}]}
+      - name: Bar
+        components:
+          - type: RectTransform
+          - type: Scrollbar
+            fields: {content: Canvas/View/List, viewport: Canvas/View, vertical: true}
+)";
+
+TEST(GridLayout, FillsRowsAsWideAsItsRectAndTheScrollTravelFollows) {
+    UiGame g;
+    g.Load(kGrid);
+    g.game.Step();
+    // 345 wide: (345 − 10 + 10) / 110 = 3 to a row; seven cells in three rows: 5 + 3 × 60 − 10 + 5.
+    auto rect = [&](const char* name) {
+        return g.Get<engine::RectTransform>(std::string("Canvas/View/List/") + name)->rect;
+    };
+    EXPECT_EQ(rect("A"), (engine::Rect{5, 100 - 5 - 50, 100, 50}));
+    EXPECT_EQ(rect("C"), (engine::Rect{225, 45, 100, 50}));  // the inactive one takes no cell
+    EXPECT_EQ(rect("D"), (engine::Rect{5, -15, 100, 50}));
+    EXPECT_EQ(rect("G"), (engine::Rect{5, -75, 100, 50}));
+    EXPECT_EQ(g.Get<engine::RectTransform>("Canvas/View/List")->rect.height, 180);
+    auto* bar = g.Get<engine::Scrollbar>("Canvas/Bar");
+    EXPECT_EQ(bar->travel(), 80);
+    bar->SetValue(0);  // the bottom: the last row shows at the viewport's foot
+    g.game.Step();
+    EXPECT_EQ(rect("G").y, 5);
+
+    // Wider: four to a row, two rows, and less to scroll.
+    g.Get<engine::RectTransform>("Canvas/View")->sizeDelta.x = 455;
+    g.game.Step();
+    g.game.Step();
+    EXPECT_EQ(rect("D").x, 335);
+    EXPECT_EQ(g.Get<engine::RectTransform>("Canvas/View/List")->rect.height, 120);
+    EXPECT_EQ(bar->travel(), 20);
+}
+
+}  // namespace

@@ -42,12 +42,14 @@ struct LogLine {
 };
 
 class Menus {
-public:
+  public:
     explicit Menus(game::AdGuardSettings guards = game::AdGuardSettings(), bool installAds = true)
         : game_(MenuOptions()), services_(ads, ads, guards) {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel l, std::string_view t) {
             log.push_back({l, std::string(t)});
         });
+        previousLevel_ = engine::Log::MinimumLevel();
+        engine::Log::SetMinimumLevel(engine::LogLevel::Debug);  // the hangar's line per frame too
         game_.store().SetObserver([this](std::string_view key, const engine::StoreValue* v) {
             writes.push_back(v ? std::string(key) : std::string("<clear>"));
         });
@@ -59,6 +61,7 @@ public:
     ~Menus() {
         game_.world().RemoveSystem(&services_);
         engine::Log::SetSink(previousSink_);
+        engine::Log::SetMinimumLevel(previousLevel_);
     }
     Menus(const Menus&) = delete;
     Menus& operator=(const Menus&) = delete;
@@ -103,10 +106,11 @@ public:
         return out;
     }
 
-private:
+  private:
     engine::HeadlessGame game_;
     game::AdServices services_;
     engine::Log::Sink previousSink_;
+    engine::LogLevel previousLevel_ = engine::LogLevel::Info;
 };
 
 }  // namespace screenstest

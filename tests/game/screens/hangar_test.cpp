@@ -41,9 +41,9 @@ TEST(Hangar, AFreshStoreShowsTheF86AloneAtLevelOneWithStageOne) {
         EXPECT_FALSE(m.Active(Row(i, "Highlight"))) << i;
         EXPECT_EQ(m.Text(Row(i, "Lv")), "") << i;  // only the selected aircraft's statistics are drawn
     }
-    // The selected index goes to the debug log every frame.
+    // The selected index goes to the debug log every frame, at the debug level.
     ASSERT_GE(m.log.size(), 2u);
-    EXPECT_EQ(m.log.back(), (screenstest::LogLine{engine::LogLevel::Info, "0"}));
+    EXPECT_EQ(m.log.back(), (screenstest::LogLine{engine::LogLevel::Debug, "0"}));
 }
 
 TEST(Hangar, AnAircraftUnlocksAtItsThresholdOrMore) {
@@ -135,6 +135,19 @@ TEST(Hangar, StatisticsShowTheSavedValuesOrEachAircraftsDefaults) {
     EXPECT_EQ(m.Text(Row(9, "Hp")), "250.5");
     EXPECT_EQ(m.Text(Row(9, "Spd")), "11.5");
     EXPECT_EQ(m.Get<engine::Slider>(Row(9, "Level"))->value(), 12);
+    // The drift of float growth steps does not show: six significant digits at most.
+    struct Shown {
+        float stored;
+        const char* spd;
+    };
+    for (Shown c : {Shown{0.0779999867f, "7.8"}, Shown{2.115f, "211.5"}, Shown{10.0025f, "1000.25"}}) {
+        m.store().SetFloat("su35spd", c.stored);
+        m.Step();
+        EXPECT_EQ(m.Text(Row(9, "Spd")), c.spd) << c.stored;
+    }
+    m.store().SetFloat("su35hp", 1000.25f);
+    m.Step();
+    EXPECT_EQ(m.Text(Row(9, "Hp")), "1000.25");
 }
 
 TEST(Hangar, EachStatisticsRoutineByNameFillsItsOwnAircraftsWidgets) {

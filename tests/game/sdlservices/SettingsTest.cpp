@@ -21,7 +21,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("sortie_settings_" + std::to_string(getpid()) + "_" +
@@ -54,6 +54,9 @@ TEST_F(SettingsFile, ChangedSettingsRoundTripExactly) {
     s.SetFontPath("/fonts/My \"odd\" font: 1.ttf");
     s.SetVsync(false);
     s.SetDt(1.0f / 120.0f);
+    s.SetScreenShake(false);
+    s.SetWindow(-40, 300, 1688, 780);
+    s.SetKeys("Keypad 4", "Keypad 6", "#");
     EXPECT_TRUE(s.changed());
     std::string error;
     ASSERT_TRUE(s.Save(&error)) << error;
@@ -110,8 +113,16 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"fontPath: \"\xed\xa0\x80\"", {"s.yaml:1:11: fontPath: expected printable UTF-8 text"}},
         {"fontPath: /usr/share/fonts/나눔고딕.ttf", {}},
         {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
+        {"windowWidth: 1.5", {"s.yaml:1:14: windowWidth: expected a whole number, got \"1.5\""}},
+        {"windowX: -99999", {"s.yaml:1:10: windowX: -99999 is outside -32768..32768"}},
+        {"keyFly: Nope", {"s.yaml:1:9: keyFly: expected a key name such as Q or Keypad 4, got \"Nope\""}},
+        {"keyTurnLeft: D", {"s.yaml:1:14: keyTurnLeft: D has a fixed meaning in the game and cannot steer"}},
+        {"keyTurnLeft: e\nkeyTurnRight: E",
+         {"s.yaml: keyTurnLeft, keyTurnRight and keyFly must be three different keys (E, E, W); using Q, E and W"}},
         {"volum: 0.5\nvsync: 3",
-         {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt)",
+         {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, "
+          "screenShake, "
+          "keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)",
           "s.yaml:2:8: vsync: expected true or false, got \"3\""}},
     };
     for (const Case& c : cases) {
@@ -126,6 +137,11 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
     EXPECT_EQ(partial.values().fontPath, "");
     EXPECT_FALSE(partial.values().vsync);
     EXPECT_EQ(partial.values().dt, 0.008f);
+    Settings keys = Settings::Parse("keyTurnLeft: a\nkeyFly: keypad 8", "s.yaml");
+    EXPECT_TRUE(keys.problems().empty());
+    EXPECT_EQ(keys.values().keyTurnLeft, "A");  // as SDL spells it
+    EXPECT_EQ(keys.values().keyTurnRight, "E");
+    EXPECT_EQ(keys.values().keyFly, "Keypad 8");
 }
 
 TEST(Settings, SettersClampIntoRange) {

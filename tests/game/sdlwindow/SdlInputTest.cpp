@@ -189,7 +189,91 @@ TEST(SdlInput, KeysAreHeldAndTheWindowKeysGiveCommandsOnce) {
     rig(quit);
     EXPECT_TRUE(rig.commands.quit);
     Key k;
-    EXPECT_FALSE(SdlInput::MapKey(SDL_SCANCODE_Q, &k));
+    EXPECT_FALSE(SdlInput::MapKey(SDL_SCANCODE_Z, &k));  // a key the game does not read
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A game pad plugged in while the game runs (SDL's virtual joystick, made a game controller): the
+// d-pad and the stick turn, A flies, Start pauses; unplugging it lets go of what it held.
+TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SdlInput in;
+    SdlInput::Commands commands;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) in.Handle(e, commands);
+    };
+    pump();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(in.padCount(), 1u);
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    pump();
+    InputState frame = in.ConsumeFrame();
+    EXPECT_TRUE(frame.KeyHeld(Key::Enter));
+    EXPECT_TRUE(frame.KeyHeld(Key::Left));
+    EXPECT_FALSE(frame.KeyHeld(Key::Right));
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    pump();
+    frame = in.ConsumeFrame();
+    EXPECT_FALSE(frame.KeyHeld(Key::Enter));
+    EXPECT_FALSE(frame.KeyHeld(Key::Left));
+    EXPECT_TRUE(frame.KeyHeld(Key::Right));
+    EXPECT_FALSE(commands.togglePause);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_TRUE(commands.togglePause);
+
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(in.padCount(), 0u);
+    in.ConsumeFrame();
+    EXPECT_FALSE(in.ConsumeFrame().KeyHeld(Key::Right));
+
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The player's keys: Q, E and W by default, changed to others; the fixed keys (D above all) can
+// never be bound, so they keep their one meaning.
+TEST(SdlInput, BoundKeysSteerAndTheFixedKeysCannotBeBound) {
+    SdlInput in;
+    Key k;
+    for (auto [code, key] : {std::pair{SDL_SCANCODE_Q, Key::Left}, {SDL_SCANCODE_E, Key::Right}, {SDL_SCANCODE_W, Key::Up}}) {
+        ASSERT_TRUE(in.KeyFor(code, &k));
+        EXPECT_EQ(k, key);
+    }
+    in.SetBindings({SDL_SCANCODE_J, SDL_SCANCODE_L, SDL_SCANCODE_I});
+    EXPECT_FALSE(in.KeyFor(SDL_SCANCODE_Q, &k));
+    ASSERT_TRUE(in.KeyFor(SDL_SCANCODE_L, &k));
+    EXPECT_EQ(k, Key::Right);
+    ASSERT_TRUE(in.KeyFor(SDL_SCANCODE_LEFT, &k));  // the arrows stay
+    EXPECT_EQ(k, Key::Left);
+    for (SDL_Scancode fixed : {SDL_SCANCODE_D, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P, SDL_SCANCODE_M, SDL_SCANCODE_F3,
+                               SDL_SCANCODE_F11, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_UP,
+                               SDL_SCANCODE_TAB, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_UNKNOWN})
+        EXPECT_FALSE(SdlInput::Bindable(fixed)) << SDL_GetScancodeName(fixed);
+    EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_A));
+    EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_KP_4));
 }
 
 }  // namespace

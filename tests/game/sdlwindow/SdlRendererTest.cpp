@@ -71,7 +71,8 @@ TEST(SdlRenderer, WorldShapesLandInTheViewAndNeverInTheBars) {
 
 TEST(SdlRenderer, CanvasClipRunsAndTheAdOverlay) {
     Canvas4x3 c;
-    // Canvas units: 1280 × 720 over the 400 × 225 view.
+    // Canvas units: the 1280 wide reference spans the 400 × 300 window, so the canvas is 1280 × 960
+    // with its origin at the window's lower left; the interface may use the bars.
     c.list.PushClip(DrawLayer::ScreenCanvas, {0, 0, 640, 720});
     c.list.AddRect(DrawLayer::ScreenCanvas, {0, 0, 1280, 720}, kGreen);
     c.list.PopClip(DrawLayer::ScreenCanvas);
@@ -79,8 +80,9 @@ TEST(SdlRenderer, CanvasClipRunsAndTheAdOverlay) {
     c.Draw();
     EXPECT_EQ(c.At(100, 150), 'g');
     EXPECT_EQ(c.At(300, 150), 'b');
-    EXPECT_EQ(c.At(395, 258), 'r');  // the canvas's bottom-right corner
+    EXPECT_EQ(c.At(395, 295), 'r');  // the canvas's bottom-right corner, in the bar below the view
     EXPECT_EQ(c.At(395, 270), 'k');
+    EXPECT_EQ(c.At(100, 295), 'g');  // in the bar, inside the clip
 
     // The ad overlay may cover the whole output, bars included.
     Canvas4x3 ad;
@@ -93,7 +95,7 @@ TEST(SdlRenderer, CanvasClipRunsAndTheAdOverlay) {
 TEST(SdlRenderer, TextIsSizedInPixelsAndPlacedByItsAlignment) {
     Canvas4x3 c;
     c.renderer.SetRecordTexts(true);
-    // 72 canvas units at 225/720 px per unit: 22.5 → 23 px.
+    // 72 canvas units at 400/1280 px per unit: 22.5 → 23 px.
     c.list.AddText(DrawLayer::ScreenCanvas, "베스트 점수 : 7", 72, {1, 1, 1, 1}, TextAlign::LowerRight,
                    {0, 0, 1280, 720});
     c.list.AddText(DrawLayer::ScreenCanvas, "a\nb", 72, {1, 1, 1, 1}, TextAlign::UpperLeft,
@@ -104,11 +106,11 @@ TEST(SdlRenderer, TextIsSizedInPixelsAndPlacedByItsAlignment) {
     const auto& t = placed[0];
     EXPECT_EQ(t.pixelSize, 23);
     EXPECT_EQ(t.box.w, t.measuredWidth);
-    EXPECT_EQ(t.box.x + t.box.w, 400);         // right edge of the view
-    EXPECT_NEAR(t.box.y + t.box.h, 262.5, 1);  // its bottom
+    EXPECT_EQ(t.box.x + t.box.w, 400);       // right edge of the window
+    EXPECT_NEAR(t.box.y + t.box.h, 300, 1);  // the reference's foot: the window's
     EXPECT_EQ(placed[1].text, "a");
     EXPECT_EQ(placed[2].text, "b");
-    EXPECT_NEAR(placed[1].box.y, 37.5, 1);  // top of the view
+    EXPECT_NEAR(placed[1].box.y, 75, 1);  // top of the reference
     EXPECT_EQ(placed[2].box.y, placed[1].box.y + placed[1].measuredHeight);
     EXPECT_EQ(c.renderer.stats().labels, 3u);
 }
