@@ -56,6 +56,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
         throw UsageError("no scene \"" + scene + "\" in " + roots.back() + "/scenes" +
                          (roots.size() > 1 ? " or the --data folders" : "") +
                          " (scenes there: " + SceneList(roots) + "); choose one with --scene NAME");
+    if (replay && !o.pilot.empty()) throw UsageError("--pilot and --replay cannot be used together");
     if (!o.screenshot.empty() && !o.framesGiven && !replay)
         throw UsageError("--screenshot: needs --frames N (the logic frame to draw)");
 
@@ -104,7 +105,8 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.screenshot = o.screenshot;
     ao.printTimes = o.framesGiven;
 
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays"});
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
+                   o.pilot});
     engine::SdlApp app(std::move(ao), settings, host);
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());

@@ -1,5 +1,6 @@
 #include "app/PlayHost.h"
 
+#include "app/PilotBot.h"
 #include "app/RunRecorder.h"
 
 #include <algorithm>
@@ -28,14 +29,14 @@ Rect ToCanvas(const engine::Viewport& view, const Rect& r) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-// A replay played in the window: its events set the input the next logic frame sees. Pixels were
-// recorded on the replay's screen; the same canvas point on this one is the same place in the view
-// whatever the window's size.
+// A replay (or the pilot) played in the window: its events set the input the next logic frame sees.
+// Pixels were recorded on a screen of the given size; the same canvas point on this one is the same
+// place in the view whatever the window's size.
 class ReplaySink final : public engine::InputSink {
   public:
-    ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input)
+    ReplaySink(engine::World& world, int recordedWidth, int recordedHeight, engine::InputState& input)
         : world_(world), input_(input) {
-        recorded_.SetScreenSize(replay.screenWidth, replay.screenHeight);
+        recorded_.SetScreenSize(recordedWidth, recordedHeight);
         now_.SetScreenSize(world.screenWidth(), world.screenHeight());
     }
 
@@ -82,8 +83,9 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (!config_.tracePath.empty())
         trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
-    if (!config_.replay && !config_.replayFolder.empty())
+    if (!config_.replay && !config_.replayFolder.empty() && config_.pilot.empty())
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
+    if (!config_.replay && !config_.pilot.empty()) pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
@@ -114,6 +116,15 @@ void PlayHost::Tick(double realSeconds, int w, int h) {
 }
 
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
+    if (pilot_) {
+        // The pilot plans in the pixels of the world's screen, which is this window's.
+        replayInput_.pointer.pressed = replayInput_.pointer.released = false;
+        pilot_->Plan(world, frame, pilotEvents_);
+        ReplaySink sink(world, world.screenWidth(), world.screenHeight(), replayInput_);
+        for (const engine::InputEvent& e : pilotEvents_) engine::ApplyInputEvent(e, sink);
+        input = replayInput_;
+        return;
+    }
     const engine::Replay* r = config_.replay;
     if (!r) {
         if (recorder_) recorder_->Frame(input);
@@ -121,7 +132,7 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
-    ReplaySink sink(world, *r, replayInput_);
+    ReplaySink sink(world, r->screenWidth, r->screenHeight, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
         engine::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;

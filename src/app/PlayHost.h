@@ -1,9 +1,10 @@
 #pragma once
 // What `sortie` adds to the engine's window: the desktop house ads (drawn over everything, taking
-// the presses that land on them, holding the game while a full-screen ad shows), a replay played
-// back in the window in place of the player's input, and a JSON trace of the run.
+// the presses that land on them, holding the game while a full-screen ad shows), a replay or the
+// automatic pilot playing in the window in place of the player's input, and a JSON trace of the run.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/ads/HouseAdService.h"
@@ -20,6 +21,7 @@ class AdServices;
 
 namespace sortie {
 
+class PilotBot;
 class RunRecorder;
 
 class PlayHost : public engine::SdlApp::Host {
@@ -29,6 +31,7 @@ class PlayHost : public engine::SdlApp::Host {
         std::string tracePath;                   // "" for no trace
         const engine::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
+        std::string pilot;                       // "bot" or "soak" to let PilotBot play; "" for none
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;
@@ -49,6 +52,8 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<game::AdServices> ads_;
     std::unique_ptr<engine::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;
+    std::unique_ptr<PilotBot> pilot_;
+    std::vector<engine::InputEvent> pilotEvents_;
     engine::InputState replayInput_;
     size_t nextEvent_ = 0;
 };
