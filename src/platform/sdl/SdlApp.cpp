@@ -288,6 +288,7 @@ float SdlApp::DrawFrame(bool last) {
                      ppu > 0 ? 1.5f / ppu : 0.02f);
         renderer_->Draw(overlay_, view);
     }
+    text_->EndFrame();
     return buildMs;
 }
 
