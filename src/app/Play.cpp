@@ -90,8 +90,12 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.storePath = !o.store.empty() ? o.store
                    : replay || paths.data.empty() ? std::string()
                                                   : paths.data + "/progress.db";
-    if (ao.storePath.empty() && !replay && o.store.empty())
+    if (ao.storePath.empty() && !replay && o.store.empty()) {
         std::fprintf(stderr, "sortie: this session's progress is kept in memory and is not being saved\n");
+        // The data folder is resolved first: its problem, if any, comes first.
+        ao.memoryOnlyReason = paths.problems.empty() ? "there is no folder to save the progress in"
+                                                     : paths.problems.front();
+    }
     ao.fontFile = !o.font.empty()
                       ? engine::FontFinder::Find(o.font, "--font")
                       : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");

@@ -28,6 +28,7 @@ const ClassInfo& Text::Describe() {
                                       .Field<&Text::color>("color")
                                       .Field<&Text::alignment>("alignment")
                                       .Field<&Text::bold>("bold")
+                                      .Field<&Text::wrap>("wrap")
                                       .Op<&Text::SetText>("SetText")
                                       .Build();
     return info;

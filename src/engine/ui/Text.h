@@ -26,6 +26,7 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
+    bool wrap = false;  // break lines between words to the rect's width (else one line per '\n')
     // Reuses the string's capacity (labels change every frame without allocating).
     void SetText(std::string_view t) { text.assign(t); }
 };

@@ -217,7 +217,8 @@ void UiSystem::BuildDrawList(DrawList& list) {
                     list.AddRect(layer, {r.x, r.y, r.width * sl->fraction(), r.height}, sl->fillColor, order);
             }
             if (auto* tx = o.GetComponent<Text>(); tx && !tx->text.empty())
-                list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order);
+                list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order,
+                             tx->wrap);
             if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
             return true;
         }, leave);

@@ -5,6 +5,7 @@
 #include "game/screens/NewBehaviourScript.h"
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
+#include "game/screens/SavingNotice.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
 #include "game/screens/StartCame.h"
@@ -29,6 +30,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(ToggleIsOn::Describe());
     world.RegisterClass(UIControl::Describe());
     world.RegisterClass(PauseButton::Describe());
+    world.RegisterClass(SavingNotice::Describe());
 }
 
 }  // namespace game

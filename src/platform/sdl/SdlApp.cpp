@@ -64,6 +64,8 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
         bool inUse = false;
         if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
             throw std::runtime_error(error);
+    } else if (!options_.memoryOnlyReason.empty()) {
+        store_->SetMemoryOnlyReason(options_.memoryOnlyReason);
     }
     world_ = std::make_unique<World>();
     world_->dataRoots() = options_.dataRoots;

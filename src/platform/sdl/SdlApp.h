@@ -86,6 +86,7 @@ class SdlApp : public PauseControl {
         std::function<void(World&)> registerClasses;  // the game's classes
         std::string scene;                            // loaded first
         std::string storePath;                        // "" keeps progress in memory only
+        std::string memoryOnlyReason;                 // why storePath is "", for the player ("" to say nothing)
         std::string fontFile;                         // the font that draws every label
         float dt = 1.0f / 60.0f;                      // the logic step
         uint64_t seed = 1;
