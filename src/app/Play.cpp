@@ -57,6 +57,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
         throw UsageError("no scene \"" + scene + "\" in " + roots.back() + "/scenes" +
                          (roots.size() > 1 ? " or the --data folders" : "") +
                          " (scenes there: " + SceneList(roots) + "); choose one with --scene NAME");
+    if (replay && !o.pilot.empty()) throw UsageError("--pilot and --replay cannot be used together");
     if (!o.screenshot.empty() && !o.framesGiven && !replay)
         throw UsageError("--screenshot: needs --frames N (the logic frame to draw)");
 
@@ -90,8 +91,12 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.storePath = !o.store.empty() ? o.store
                    : replay || paths.data.empty() ? std::string()
                                                   : paths.data + "/progress.db";
-    if (ao.storePath.empty() && !replay && o.store.empty())
+    if (ao.storePath.empty() && !replay && o.store.empty()) {
         std::fprintf(stderr, "sortie: this session's progress is kept in memory and is not being saved\n");
+        // The data folder is resolved first: its problem, if any, comes first.
+        ao.memoryOnlyReason = paths.problems.empty() ? "there is no folder to save the progress in"
+                                                     : paths.problems.front();
+    }
     ao.fontFile = !o.font.empty()
                       ? engine::FontFinder::Find(o.font, "--font")
                       : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
@@ -116,7 +121,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
     const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
     PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
-                   copyPath});
+                   copyPath, o.pilot});
     engine::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
         app.Post(problems.front() + " (default used" +

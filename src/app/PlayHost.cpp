@@ -1,5 +1,6 @@
 #include "app/PlayHost.h"
 
+#include "app/PilotBot.h"
 #include "app/ReplaySink.h"
 #include "app/ReplayTheater.h"
 #include "app/RunRecorder.h"
@@ -43,10 +44,11 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (!config_.tracePath.empty())
         trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
-    if (!config_.replay && !config_.replayFolder.empty()) {
+    if (!config_.replay && !config_.replayFolder.empty() && config_.pilot.empty()) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
         theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
     }
+    if (!config_.replay && !config_.pilot.empty()) pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
@@ -92,6 +94,15 @@ void PlayHost::Tick(double realSeconds, int w, int h) {
 }
 
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
+    if (pilot_) {
+        // The pilot plans in the pixels of the world's screen, which is this window's.
+        replayInput_.pointer.pressed = replayInput_.pointer.released = false;
+        pilot_->Plan(world, frame, pilotEvents_);
+        ReplaySink sink(world, world.screenWidth(), world.screenHeight(), replayInput_);
+        for (const engine::InputEvent& e : pilotEvents_) engine::ApplyInputEvent(e, sink);
+        input = replayInput_;
+        return;
+    }
     const engine::Replay* r = config_.replay;
     if (!r) {
         if (theater_ && theater_->playing())
@@ -102,7 +113,7 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
-    ReplaySink sink(world, *r, replayInput_);
+    ReplaySink sink(world, r->screenWidth, r->screenHeight, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
         engine::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;

@@ -2,9 +2,11 @@
 // What `sortie` adds to the engine's window: the desktop house ads (drawn over everything, taking
 // the presses that land on them, holding the game while a full-screen ad shows), a replay played
 // back in the window in place of the player's input (from the command line, or a kept run asked
-// for by the game, with a way back drawn over it), and a JSON trace of the run.
+// for by the game, with a way back drawn over it), the automatic pilot playing in the window, and
+// a JSON trace of the run.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProgressCopy.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,7 @@ class AdServices;
 namespace sortie {
 
 class ReplayTheater;
+class PilotBot;
 class RunRecorder;
 
 class PlayHost : public engine::SdlApp::Host {
@@ -33,6 +36,7 @@ class PlayHost : public engine::SdlApp::Host {
         const engine::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
         std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
+        std::string pilot;                       // "bot" or "soak" to let PilotBot play; "" for none
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;
@@ -64,6 +68,8 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<ReplayTheater> theater_;
     engine::Rect backRect_{};  // output pixels, origin bottom-left: the way back from a replay
+    std::unique_ptr<PilotBot> pilot_;
+    std::vector<engine::InputEvent> pilotEvents_;
     engine::InputState replayInput_;
     size_t nextEvent_ = 0;
 };

@@ -5,9 +5,9 @@
 
 namespace sortie {
 
-ReplaySink::ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input)
+ReplaySink::ReplaySink(engine::World& world, int recordedWidth, int recordedHeight, engine::InputState& input)
     : world_(world), input_(input) {
-    recorded_.SetScreenSize(replay.screenWidth, replay.screenHeight);
+    recorded_.SetScreenSize(recordedWidth, recordedHeight);
     now_.SetScreenSize(world.screenWidth(), world.screenHeight());
 }
 

@@ -3,7 +3,6 @@
 
 #include "engine/input/InputState.h"
 #include "engine/render/Viewport.h"
-#include "platform/headless/InputScript.h"
 #include "platform/headless/InputSink.h"
 
 namespace engine {
@@ -12,12 +11,12 @@ class World;
 
 namespace sortie {
 
-// A replay played in the window: its events set the input the next logic frame sees. Pixels were
-// recorded on the replay's screen; the same canvas point on this one is the same place in the view
-// whatever the window's size.
+// A replay (or the pilot) played in the window: its events set the input the next logic frame sees.
+// Pixels were recorded on a screen of the given size; the same canvas point on this one is the same
+// place in the view whatever the window's size.
 class ReplaySink final : public engine::InputSink {
   public:
-    ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input);
+    ReplaySink(engine::World& world, int recordedWidth, int recordedHeight, engine::InputState& input);
 
     void PointerDown(float x, float y) override {
         const engine::Vec2 at = Recorded(x, y);

@@ -99,7 +99,7 @@ void ReplayTheater::FrameInput(engine::InputState& input) {
     ++frame_;
     input_.pointer.pressed = input_.pointer.released = false;
     while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame < frame_) ++nextEvent_;
-    ReplaySink sink(world_, replay_, input_);
+    ReplaySink sink(world_, replay_.screenWidth, replay_.screenHeight, input_);
     for (; nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frame_; ++nextEvent_)
         engine::ApplyInputEvent(replay_.events[nextEvent_], sink);
     input = input_;

@@ -89,7 +89,8 @@ bool SimRun::Frame(uint64_t f) {
         bot_->Plan(game_->world(), f, botEvents_);
         botScript_.events = botEvents_;
         botScript_.Apply(f, *game_);
-        botRecorded_.insert(botRecorded_.end(), botEvents_.begin(), botEvents_.end());
+        // Kept only for --record: a soak flies for hours and must not gather them.
+        if (!options_.record.empty()) botRecorded_.insert(botRecorded_.end(), botEvents_.begin(), botEvents_.end());
     }
     game_->Step(1);
 

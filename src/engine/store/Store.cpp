@@ -254,6 +254,8 @@ std::string Store::SavingProblem() const {
         return "the saved progress at " + durablePath_ +
                " cannot be saved right now; the changes are kept and saved once it works again";
     if (!writer_ && !durablePath_.empty()) return problem_ + "; this session's progress is not being saved";
+    if (!writer_ && !memoryOnlyReason_.empty())
+        return memoryOnlyReason_ + "; this session's progress is not being saved";
     return "";
 }
 

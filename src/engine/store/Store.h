@@ -89,6 +89,9 @@ class Store {
     // What keeps progress from being saved right now, or "" while saving works (or was never asked
     // for). For screens that want to keep saying it (a help panel).
     std::string SavingProblem() const;
+    // For a host that has nowhere to keep the progress at all (no data folder): SavingProblem then
+    // says `why` while the store is not durable. Tells nobody by itself.
+    void SetMemoryOnlyReason(std::string why) { memoryOnlyReason_ = std::move(why); }
 
     // Sees every write with its key and value, and every clear-all as an empty key with no value.
     using Observer = std::function<void(std::string_view key, const StoreValue* valueOrNullForClear)>;
@@ -136,6 +139,7 @@ class Store {
     NoticeSink noticeSink_;
     std::string durablePath_;  // the path given to OpenDurable, while durable or wanted durable
     std::string problem_;      // why the store is not durable although a path was given
+    std::string memoryOnlyReason_;  // why no path was given, from the host
     // When the durable store could not be opened for writing: what the file held at that moment
     // (if it could be read), so that a last try at Close only writes over exactly that.
     bool fileReadAtOpen_ = false;

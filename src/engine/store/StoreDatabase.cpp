@@ -273,7 +273,9 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, Rows
         if (a.outcome == Outcome::InUse) {
             rows->clear();
             report->result = StoreOpening::Result::InUse;
-            report->problem = "the saved progress at " + path + " is in use by another running Sortie";
+            report->problem = "the saved progress at " + path +
+                              " is in use by another running Sortie; close that one first (two copies "
+                              "playing at once would mix their progress)";
             return nullptr;
         }
         // Reading may still work where writing does not (a read-only folder or file, a full disk).

@@ -30,6 +30,7 @@ const ClassInfo& Text::Describe() {
                                       .Field<&Text::bold>("bold")
                                       .Field<&Text::outlineColor>("outlineColor")
                                       .Field<&Text::outlineWidth>("outlineWidth")
+                                      .Field<&Text::wrap>("wrap")
                                       .Op<&Text::SetText>("SetText")
                                       .Build();
     return info;

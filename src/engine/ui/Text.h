@@ -30,6 +30,7 @@ class Text : public Component {
     // (the default) or a transparent colour. Keeps a label readable over anything behind it.
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;
+    bool wrap = false;  // break lines between words to the rect's width (else one line per '\n')
     // Reuses the string's capacity (labels change every frame without allocating).
     void SetText(std::string_view t) { text.assign(t); }
 };

@@ -366,10 +366,10 @@ void UiSystem::BuildDrawList(DrawList& list) {
                                                  {d, d}, {-d, d}, {d, -d}, {-d, -d}};
                         for (Vec2 off : offsets)
                             list.AddText(layer, tx->text, tx->fontSize, oc, tx->alignment,
-                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order, false, tx->bold);
+                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order, tx->wrap, tx->bold);
                     }
                     list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
-                                 order, false, tx->bold);
+                                 order, tx->wrap, tx->bold);
                 }
                 if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
                 return true;

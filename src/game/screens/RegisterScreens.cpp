@@ -9,6 +9,7 @@
 #include "game/screens/RankBoard.h"
 #include "game/screens/RankRecorder.h"
 #include "game/screens/RankReplays.h"
+#include "game/screens/SavingNotice.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScoreTextCtrl.h"
 #include "game/screens/SpeakerButton.h"
@@ -39,6 +40,7 @@ void RegisterScreens(engine::World& world) {
     world.RegisterClass(NewBestBanner::Describe());
     world.RegisterClass(RankReplays::Describe());
     world.RegisterClass(SpeakerButton::Describe());
+    world.RegisterClass(SavingNotice::Describe());
 }
 
 }  // namespace game

@@ -69,6 +69,8 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
         bool inUse = false;
         if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
             throw std::runtime_error(error);
+    } else if (!options_.memoryOnlyReason.empty()) {
+        store_->SetMemoryOnlyReason(options_.memoryOnlyReason);
     }
     world_ = std::make_unique<World>();
     world_->dataRoots() = options_.dataRoots;
@@ -508,6 +510,7 @@ float SdlApp::DrawFrame(bool last) {
                      ppu > 0 ? 1.5f / ppu : 0.02f, view.CanvasSize());
         renderer_->Draw(overlay_, view);
     }
+    text_->EndFrame();
     return buildMs;
 }
 

@@ -106,6 +106,7 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
         std::function<void(World&)> registerClasses;  // the game's classes
         std::string scene;                            // loaded first
         std::string storePath;                        // "" keeps progress in memory only
+        std::string memoryOnlyReason;                 // why storePath is "", for the player ("" to say nothing)
         std::string fontFile;                         // the font that draws every label
         float dt = 1.0f / 60.0f;                      // the logic step
         uint64_t seed = 1;

@@ -39,10 +39,11 @@ const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL
         (uint32_t{colour.r} << 24) | (uint32_t{colour.g} << 16) | (uint32_t{colour.b} << 8) | colour.a;
     if (auto it = index_.find(KeyView{text, key, rgba}); it != index_.end()) {
         order_.splice(order_.begin(), order_, it->second);
+        it->second->lastUsed = frame_;
         return &it->second->label;
     }
 
-    Entry entry{std::string(text), key, rgba, {}, 0};
+    Entry entry{std::string(text), key, rgba, {}, 0, frame_};
     TTF_Font* font = fonts_.At(pixelSize, bold);
     entry.label.height = TTF_FontHeight(font);
     if (!text.empty()) {
@@ -65,14 +66,22 @@ const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL
     return &order_.front().label;
 }
 
+void TextCache::DropBack() {
+    Entry& victim = order_.back();
+    index_.erase(ViewOf(victim));
+    if (victim.label.texture) SDL_DestroyTexture(victim.label.texture);
+    bytes_ -= victim.bytes;
+    order_.pop_back();
+}
+
 void TextCache::EvictBeyondBudget() {
-    while (bytes_ > budget_ && order_.size() > 1) {
-        Entry& victim = order_.back();
-        index_.erase(ViewOf(victim));
-        if (victim.label.texture) SDL_DestroyTexture(victim.label.texture);
-        bytes_ -= victim.bytes;
-        order_.pop_back();
-    }
+    while (bytes_ > budget_ && order_.size() > 1) DropBack();
+}
+
+void TextCache::EndFrame() {
+    // The list runs from the most to the least recently used: the idle ones are at its back.
+    while (!order_.empty() && frame_ - order_.back().lastUsed >= kIdleFrames) DropBack();
+    ++frame_;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // Text labels rendered once and kept as textures: SDL_ttf draws each distinct (text, pixel size,
 // colour) to a texture on first use (UTF-8, blended, so Korean works with a font that has it);
-// later requests reuse it. Least-recently-used labels are dropped once the textures together
-// pass the byte budget.
+// later requests reuse it. A label not asked for in the last kIdleFrames frames (EndFrame counts
+// them) is dropped, so the cache holds about what the screen shows: a score that changes makes a
+// label per value, and these would otherwise pile up to the budget. Least-recently-used labels
+// are also dropped once the textures together pass the byte budget.
 //
 // Lifetime: textures belong to the cache and are destroyed by the Get that evicts them, by
 // Clear, or with the cache; the cache must go before its renderer. Draw a label (SDL_RenderCopy)
@@ -40,6 +42,9 @@ class TextCache {
     FontSet::Extent Measure(std::string_view text, int pixelSize, bool bold = false) {
         return fonts_.Measure(text, pixelSize, bold);
     }
+    // Once per drawn frame, after the frame's labels were asked for: drops the labels that were
+    // not asked for in the last kIdleFrames frames.
+    void EndFrame();
     // Destroys every texture (e.g. before the renderer goes).
     void Clear();
 
@@ -49,6 +54,7 @@ class TextCache {
     uint64_t renders() const { return renders_; }  // textures made so far (cache misses)
 
     static constexpr size_t kDefaultBudget = 16u << 20;
+    static constexpr uint64_t kIdleFrames = 120;  // two seconds at 60 frames a second
 
   private:
     // `size` in the keys is the pixel size × 2, plus 1 for bold.
@@ -58,6 +64,7 @@ class TextCache {
         uint32_t rgba;
         Label label;
         size_t bytes;
+        uint64_t lastUsed;  // frame_ when last asked for
     };
     struct KeyView {
         std::string_view text;
@@ -77,6 +84,7 @@ class TextCache {
     using Order = std::list<Entry>;  // front: most recently used
 
     void EvictBeyondBudget();
+    void DropBack();
     static KeyView ViewOf(const Entry& e) { return {e.text, e.size, e.rgba}; }
 
     SDL_Renderer* renderer_;
@@ -84,6 +92,7 @@ class TextCache {
     size_t budget_;
     size_t bytes_ = 0;
     uint64_t renders_ = 0;
+    uint64_t frame_ = 0;
     Order order_;
     std::unordered_map<KeyView, Order::iterator, KeyHash, KeyEqual> index_;  // views point into order_
 };

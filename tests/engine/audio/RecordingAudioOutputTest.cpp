@@ -29,6 +29,23 @@ TEST(RecordingAudioOutput, RecordsEveryPlayInOrderWithMuteAndClampedVolume) {
     EXPECT_EQ(heard, (std::vector<std::string>{"shot", "shot", "boom", "boom"}));
     out.Clear();
     EXPECT_TRUE(out.plays().empty());
+    EXPECT_EQ(out.CountOf("shot"), 0u);
+}
+
+TEST(RecordingAudioOutput, ALongRunKeepsTheLatestPlaysAndCountsThemAll) {
+    Clip shot, boom;
+    shot.name = "shot";
+    boom.name = "boom";
+    RecordingAudioOutput out;
+    const size_t total = 10 * RecordingAudioOutput::kKept + 3;
+    for (size_t n = 0; n < total; ++n) out.Play(n % 2 ? boom : shot, static_cast<float>(n % 7) / 7);
+    EXPECT_GE(out.plays().size(), RecordingAudioOutput::kKept);
+    EXPECT_LT(out.plays().size(), 2 * RecordingAudioOutput::kKept);
+    EXPECT_EQ(out.CountOf("shot") + out.CountOf("boom"), total);
+    // The kept plays are the latest, in order: the last one is play total-1 (a shot, n even).
+    EXPECT_EQ(out.plays().back().clip, "shot");
+    EXPECT_EQ(out.plays().back().volume, static_cast<float>((total - 1) % 7) / 7);
+    EXPECT_EQ(out.plays()[out.plays().size() - 2].clip, "boom");
 }
 
 }  // namespace

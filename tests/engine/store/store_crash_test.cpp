@@ -122,7 +122,9 @@ TEST(StoreCrash, StoreHeldByAnotherProcessIsReportedInUse) {
     Store store;
     std::string error;
     EXPECT_FALSE(store.OpenDurable(path, &error));
-    EXPECT_EQ(error, "the saved progress at " + path + " is in use by another running Sortie");
+    EXPECT_EQ(error, "the saved progress at " + path +
+                         " is in use by another running Sortie; close that one first (two copies playing at "
+                         "once would mix their progress)");
     EXPECT_FALSE(store.IsDurable());
 
     ASSERT_TRUE(child.Kill());

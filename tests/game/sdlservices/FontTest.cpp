@@ -150,6 +150,22 @@ TEST_F(TextCacheTest, DropsTheLeastRecentlyUsedBeyondTheBudget) {
     EXPECT_EQ(tiny.size(), 1u);
 }
 
+TEST_F(TextCacheTest, DropsLabelsNotAskedForInTheLastIdleFrames) {
+    const SDL_Color white{255, 255, 255, 255};
+    TextCache cache(renderer_, FontFinder::FindKorean());
+    // A score that counts up: a new label every frame, the title drawn every frame.
+    for (uint64_t frame = 0; frame < 10 * TextCache::kIdleFrames; ++frame) {
+        cache.Get("SCORE", 20, white);
+        cache.Get(std::to_string(frame * 10), 20, white);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), TextCache::kIdleFrames + 1);  // the title and the latest scores
+    EXPECT_EQ(cache.renders(), 10 * TextCache::kIdleFrames + 1);  // the title was never redrawn
+    for (uint64_t frame = 0; frame < TextCache::kIdleFrames; ++frame) cache.EndFrame();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
 TEST(TextCacheNoRenderer, MeasuresButDoesNotDraw) {
     TextCache cache(nullptr, FontFinder::FindKorean());
     EXPECT_GT(cache.Measure("베스트 점수 : ", 24).width, 0);
