@@ -68,6 +68,7 @@ class Component {
 
   private:
     friend class World;
+    friend class Templates;
     friend class GameObject;
     GameObject* object_ = nullptr;
     SlotId slot_{};

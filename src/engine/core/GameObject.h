@@ -80,6 +80,7 @@ class GameObject {
 
   private:
     friend class World;
+    friend class Templates;
     friend class Transform;
     friend class Component;
     void ParentChanged(bool wasActive);

@@ -77,6 +77,7 @@ class Transform {
   private:
     friend class GameObject;
     friend class World;
+    friend class Templates;
     // Tells the watchers in this subtree that their world pose changed.
     void PoseChanged() {
         if (watchedBelow_) NotifyPose();
