@@ -69,6 +69,7 @@ class Component {
   private:
     friend class World;
     friend class Templates;
+    friend class ObjectStore;
     friend class GameObject;
     GameObject* object_ = nullptr;
     SlotId slot_{};

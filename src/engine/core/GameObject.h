@@ -81,6 +81,7 @@ class GameObject {
   private:
     friend class World;
     friend class Templates;
+    friend class ObjectStore;
     friend class Transform;
     friend class Component;
     void ParentChanged(bool wasActive);

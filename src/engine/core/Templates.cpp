@@ -141,7 +141,7 @@ void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
             for (Component* c : n.componentPtrs_) World::slots().Release(c->slot_);
             World::slots().Release(n.slot_);
         });
-        world_.Own(std::move(fresh));
+        world_.objects_.Own(std::move(fresh));
         entry.pool.push_back(raw);
         ++entry.made;
     }

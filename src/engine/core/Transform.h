@@ -78,6 +78,7 @@ class Transform {
     friend class GameObject;
     friend class World;
     friend class Templates;
+    friend class ObjectStore;
     // Tells the watchers in this subtree that their world pose changed.
     void PoseChanged() {
         if (watchedBelow_) NotifyPose();

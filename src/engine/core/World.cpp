@@ -55,31 +55,8 @@ void World::RemoveSystem(WorldSystem* s) {
 
 // ---------------------------------------------------------------- registration
 
-void World::Own(std::unique_ptr<GameObject> o) {
-    o->ownedIndex_ = owned_.size();
-    owned_.push_back(std::move(o));
-}
-
-void World::FreeObject(GameObject& o) {
-    size_t i = o.ownedIndex_;
-    if (i >= owned_.size() || owned_[i].get() != &o) return;
-    if (i != owned_.size() - 1) {
-        owned_[i] = std::move(owned_.back());
-        owned_[i]->ownedIndex_ = i;
-    }
-    owned_.pop_back();  // destroys o
-}
-
-void World::IndexTag(GameObject& o) {
-    uint32_t t = o.tag_.value;
-    if (t == 0) return;
-    if (tagLists_.size() <= t) tagLists_.resize(t + 1);
-    tagLists_[t].Add(&o, o.order_);
-}
-
 void World::RetagObject(GameObject& o, NameId oldTag) {
-    if (oldTag.value != 0 && oldTag.value < tagLists_.size()) tagLists_[oldTag.value].Erase(o.order_);
-    IndexTag(o);
+    objects_.Retag(o, oldTag);
 }
 
 void World::RegisterObject(GameObject& o) {
@@ -89,8 +66,7 @@ void World::RegisterObject(GameObject& o) {
     o.order_ = nextOrder_++;
     o.createdFrame_ = frame_;
     o.RefreshActive(false);
-    live_.Add(&o, o.order_);
-    IndexTag(o);
+    objects_.AddObject(o);
     for (Component* c : o.componentPtrs_) RegisterComponent(o, *c);
 }
 
@@ -98,16 +74,13 @@ void World::RegisterComponent(GameObject&, Component& c) {
     c.order_ = nextOrder_++;
     c.createdFrame_ = frame_;
     c.removed_ = false;
-    components_.Add(&c, c.order_);
-    pendingStart_.Add(&c, c.order_);
-    if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, c.order_);
-    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, c.order_);
+    objects_.AddComponent(c);
 }
 
 void World::RegisterTree(GameObject& root) {
     ForEachNode(root, [&](GameObject& o) {
         // Trees built outside the scene hand their children over to the world.
-        for (auto& child : o.ownedChildren_) Own(std::move(child));
+        for (auto& child : o.ownedChildren_) objects_.Own(std::move(child));
         o.ownedChildren_.clear();
         RegisterObject(o);
     });
@@ -153,7 +126,7 @@ void World::ActivateChanged(GameObject& o, bool wasActive) {
 GameObject* World::CreateObject(std::string_view name) {
     auto o = std::make_unique<GameObject>(*this, name);
     GameObject* raw = o.get();
-    Own(std::move(o));
+    objects_.Own(std::move(o));
     RegisterObject(*raw);
     return raw;
 }
@@ -166,7 +139,7 @@ std::unique_ptr<GameObject> World::CreatePrototypeObject(std::string_view name) 
 
 void World::AdoptSceneRoot(std::unique_ptr<GameObject> root) {
     GameObject* raw = root.get();
-    Own(std::move(root));
+    objects_.Own(std::move(root));
     RegisterTree(*raw);
 }
 
@@ -192,8 +165,9 @@ GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
 // ---------------------------------------------------------------- finding
 
 GameObject* World::FindWithTag(NameId tag) const {
-    if (tag.value == 0 || tag.value >= tagLists_.size()) return nullptr;
-    for (GameObject* o : tagLists_[tag.value])
+    const OrderedList<GameObject>* tagged = objects_.tagged(tag);
+    if (!tagged) return nullptr;
+    for (GameObject* o : *tagged)
         if (!o->removed_ && o->tag_ == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
@@ -207,7 +181,7 @@ GameObject* World::FindByPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (GameObject* o : live_)
+    for (GameObject* o : objects_.live())
         if (!o->removed_ && !o->transform_.parent_ && o->name_ == first) {
             if (rest.empty()) return o;
             if (GameObject* c = o->FindChild(rest)) return c;
@@ -318,15 +292,14 @@ void World::MarkRemoved(GameObject& o) {
     o.removed_ = true;
     o.RefreshActive(false);
     if (o.inScene_) {
-        removedObjects_.push_back(o.order_);
-        if (o.tag_.value != 0) removedTags_.push_back({o.tag_.value, o.order_});
+        objects_.ObjectRemoved(o);
     }
     for (Component* c : o.componentPtrs_) {
         if (c->removed_) continue;
         routines_.StopAll(*c);
         if (c->awake_) c->OnDestroy();
         c->removed_ = true;
-        if (o.inScene_) removedComponents_.push_back(c->order_);
+        if (o.inScene_) objects_.ComponentRemoved(*c);
         slots().Release(c->slot_);
     }
     slots().Release(o.slot_);
@@ -396,37 +369,10 @@ void World::ApplyRemovals() {
         RemoveTree(*o);
     }
     removalQueue_.clear();
-    CompactLists();
+    objects_.Compact();
     // Free after the lists no longer hold them.
-    for (GameObject* n : pendingFree_) FreeObject(*n);
+    for (GameObject* n : pendingFree_) objects_.Free(*n);
     pendingFree_.clear();
-}
-
-void World::CompactLists() {
-    if (!removedObjects_.empty()) {
-        std::sort(removedObjects_.begin(), removedObjects_.end());
-        live_.EraseOrders(removedObjects_);
-        removedObjects_.clear();
-    }
-    if (!removedComponents_.empty()) {
-        std::sort(removedComponents_.begin(), removedComponents_.end());
-        components_.EraseOrders(removedComponents_);
-        updaters_.EraseOrders(removedComponents_);
-        lateUpdaters_.EraseOrders(removedComponents_);
-        pendingStart_.EraseOrders(removedComponents_);
-        removedComponents_.clear();
-    }
-    if (!removedTags_.empty()) {
-        std::sort(removedTags_.begin(), removedTags_.end());
-        for (size_t i = 0; i < removedTags_.size();) {
-            const uint32_t tag = removedTags_[i].first;
-            orderScratch_.clear();
-            for (; i < removedTags_.size() && removedTags_[i].first == tag; ++i)
-                orderScratch_.push_back(removedTags_[i].second);
-            if (tag < tagLists_.size()) tagLists_[tag].EraseOrders(orderScratch_);
-        }
-        removedTags_.clear();
-    }
 }
 
 // ---------------------------------------------------------------- scenes
@@ -448,7 +394,7 @@ void World::ClearScene() {
     for (WorldSystem* s : systems_) s->SceneUnloading(*this);
     // Roots in creation order; each takes its subtree.
     std::vector<GameObject*> roots;
-    for (GameObject* o : live_)
+    for (GameObject* o : objects_.live())
         if (!o->removed_ && !o->transform_.parent_) roots.push_back(o);
     for (GameObject* r : roots)
         if (!r->removed_) {
@@ -457,27 +403,14 @@ void World::ClearScene() {
             });
         }
     routines_.StopAllEverywhere();
-    live_.Clear();
-    components_.Clear();
-    updaters_.Clear();
-    lateUpdaters_.Clear();
-    pendingStart_.Clear();
-    tagLists_.clear();
-    removedObjects_.clear();
-    removedComponents_.clear();
-    removedTags_.clear();
+    objects_.ClearLists();
     removalQueue_.clear();
     deferredRemovals_.clear();
     timedRemovals_.clear();
     scheduled_.Clear();
     pendingFree_.clear();
     templates_.SceneEnding();
-    // Break parent links before freeing so no destructor walks a freed parent.
-    for (auto& o : owned_) {
-        o->transform_.children_.clear();
-        o->transform_.parent_ = nullptr;
-    }
-    owned_.clear();
+    objects_.FreeAll();
 }
 
 void World::DoLoadScene(const std::string& name) {
@@ -507,25 +440,28 @@ void World::RunFrame() {
 
     // 3. start. The lists below only grow during the frame (removals apply at its end), so walking
     // each up to its length at the start of the step is walking a snapshot.
-    for (size_t i = 0, n = pendingStart_.size(); i < n; ++i) {
-        Component* c = pendingStart_[i];
+    OrderedList<Component>& pendingStart = objects_.pendingStart();
+    for (size_t i = 0, n = pendingStart.size(); i < n; ++i) {
+        Component* c = pendingStart[i];
         if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->objectActive_) continue;
         c->started_ = true;
         c->Start();
     }
-    pendingStart_.EraseIf([](const Component* c) { return c->started_; });
+    pendingStart.EraseIf([](const Component* c) { return c->started_; });
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i];
+    const OrderedList<Component>& updaters = objects_.updaters();
+    for (size_t i = 0, n = updaters.size(); i < n; ++i) {
+        Component* c = updaters[i];
         if (c->started_ && !c->removed_ && c->objectActive_) c->Update();
     }
     // 6. routines
     routines_.ResumeDue(frame_, time_);
     // 7. late update
-    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Component* c = lateUpdaters_[i];
+    const OrderedList<Component>& lateUpdaters = objects_.lateUpdaters();
+    for (size_t i = 0, n = lateUpdaters.size(); i < n; ++i) {
+        Component* c = lateUpdaters[i];
         if (c->started_ && !c->removed_ && c->objectActive_) c->LateUpdate();
     }
     // 8. scheduled calls
@@ -552,7 +488,7 @@ uint64_t World::StateHash() const {
     mix(&time_, sizeof time_);
     uint64_t rs = random_.state();
     mix(&rs, sizeof rs);
-    for (const GameObject* o : live_) {
+    for (const GameObject* o : objects_.live()) {
         if (o->removed_ || !o->activeInHierarchy()) continue;
         mix(o->name_.data(), o->name_.size());
         Vec3 p = o->transform_.position();

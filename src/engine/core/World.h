@@ -30,6 +30,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectStore.h"
 #include "engine/core/OrderedList.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -98,11 +99,12 @@ class World {
     GameObject* FindWithTag(NameId tag) const;
     // Active or not: "Canvas/ScoreText" from the scene's roots.
     GameObject* FindByPath(std::string_view path) const;
-    size_t objectCount() const { return live_.size(); }
-    const std::vector<GameObject*>& objects() const { return live_.items(); }  // creation order (live)
+    size_t objectCount() const { return objects_.live().size(); }
+    // Creation order (live).
+    const std::vector<GameObject*>& objects() const { return objects_.live().items(); }
     template <class Fn>
     void ForEachComponent(Fn&& fn) const {
-        for (Component* c : components_)
+        for (Component* c : objects_.components())
             if (!c->removed_) fn(*c);
     }
 
@@ -214,8 +216,6 @@ class World {
 
     void RegisterTree(GameObject& root);
     void RegisterObject(GameObject& o);
-    void Own(std::unique_ptr<GameObject> o);
-    void FreeObject(GameObject& o);
     void RegisterComponent(GameObject& o, Component& c);
     void ActivateChanged(GameObject& o, bool wasActive);
     void AwakeComponent(Component& c);
@@ -223,8 +223,6 @@ class World {
     void ApplyRemovals();
     void RemoveTree(GameObject& root);
     void MarkRemoved(GameObject& o);
-    void CompactLists();
-    void IndexTag(GameObject& o);
     void RetagObject(GameObject& o, NameId oldTag);
     void DoLoadScene(const std::string& name);
 
@@ -244,19 +242,7 @@ class World {
     int screenW_ = 1280, screenH_ = 720;
 
     // Scene state.
-    std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object
-    OrderedList<GameObject> live_;                    // live objects, creation order
-    OrderedList<Component> components_;               // live components, creation order
-    // The live components whose class has Update (LateUpdate), creation order: the update steps
-    // walk these rather than every component of the scene.
-    OrderedList<Component> updaters_, lateUpdaters_;
-    // Components not started yet, creation order: the start step walks these only.
-    OrderedList<Component> pendingStart_;
-    std::vector<OrderedList<GameObject>> tagLists_;  // by tag id: objects, creation order
-    // What this frame's removals take out of the lists above (creation orders), applied at its end.
-    std::vector<uint64_t> removedObjects_, removedComponents_;
-    std::vector<std::pair<uint32_t, uint64_t>> removedTags_;  // (tag, object order)
-    std::vector<uint64_t> orderScratch_;
+    ObjectStore objects_;
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
