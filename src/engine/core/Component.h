@@ -70,6 +70,7 @@ class Component {
     friend class World;
     friend class Templates;
     friend class ObjectStore;
+    friend struct FrameWalks;
     friend class GameObject;
     GameObject* object_ = nullptr;
     SlotId slot_{};

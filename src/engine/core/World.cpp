@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Format.h"
+#include "engine/core/FrameWalks.h"
 #include "engine/core/Log.h"
 #include "engine/core/TreeWalk.h"
 
@@ -438,32 +439,16 @@ void World::RunFrame() {
     pendingInput_.pointer.released = false;
     for (WorldSystem* s : systems_) s->Input(*this);
 
-    // 3. start. The lists below only grow during the frame (removals apply at its end), so walking
-    // each up to its length at the start of the step is walking a snapshot.
-    OrderedList<Component>& pendingStart = objects_.pendingStart();
-    for (size_t i = 0, n = pendingStart.size(); i < n; ++i) {
-        Component* c = pendingStart[i];
-        if (c->removed_ || c->started_ || c->createdFrame_ >= frame_ || !c->objectActive_) continue;
-        c->started_ = true;
-        c->Start();
-    }
-    pendingStart.EraseIf([](const Component* c) { return c->started_; });
+    // 3. start (FrameWalks: each walk is over a snapshot of its list)
+    FrameWalks::Start(objects_.pendingStart(), frame_);
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update
-    const OrderedList<Component>& updaters = objects_.updaters();
-    for (size_t i = 0, n = updaters.size(); i < n; ++i) {
-        Component* c = updaters[i];
-        if (c->started_ && !c->removed_ && c->objectActive_) c->Update();
-    }
+    FrameWalks::Update(objects_.updaters());
     // 6. routines
     routines_.ResumeDue(frame_, time_);
     // 7. late update
-    const OrderedList<Component>& lateUpdaters = objects_.lateUpdaters();
-    for (size_t i = 0, n = lateUpdaters.size(); i < n; ++i) {
-        Component* c = lateUpdaters[i];
-        if (c->started_ && !c->removed_ && c->objectActive_) c->LateUpdate();
-    }
+    FrameWalks::LateUpdate(objects_.lateUpdaters());
     // 8. scheduled calls
     scheduled_.RunDue(time_, dt_);
     // 9. end of frame
