@@ -68,6 +68,9 @@ class Component {
 
   private:
     friend class World;
+    friend class Templates;
+    friend class ObjectStore;
+    friend struct FrameWalks;
     friend class GameObject;
     GameObject* object_ = nullptr;
     SlotId slot_{};

@@ -80,6 +80,8 @@ class GameObject {
 
   private:
     friend class World;
+    friend class Templates;
+    friend class ObjectStore;
     friend class Transform;
     friend class Component;
     void ParentChanged(bool wasActive);

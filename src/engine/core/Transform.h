@@ -77,6 +77,8 @@ class Transform {
   private:
     friend class GameObject;
     friend class World;
+    friend class Templates;
+    friend class ObjectStore;
     // Tells the watchers in this subtree that their world pose changed.
     void PoseChanged() {
         if (watchedBelow_) NotifyPose();

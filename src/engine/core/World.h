@@ -30,9 +30,12 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectStore.h"
 #include "engine/core/OrderedList.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/ScheduledCalls.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputState.h"
 
@@ -99,11 +102,12 @@ class World {
     GameObject* FindWithTag(NameId tag) const;
     // Active or not: "Canvas/ScoreText" from the scene's roots.
     GameObject* FindByPath(std::string_view path) const;
-    size_t objectCount() const { return live_.size(); }
-    const std::vector<GameObject*>& objects() const { return live_.items(); }  // creation order (live)
+    size_t objectCount() const { return objects_.live().size(); }
+    // Creation order (live).
+    const std::vector<GameObject*>& objects() const { return objects_.live().items(); }
     template <class Fn>
     void ForEachComponent(Fn&& fn) const {
-        for (Component* c : components_)
+        for (Component* c : objects_.components())
             if (!c->removed_) fn(*c);
     }
 
@@ -131,19 +135,9 @@ class World {
     // Removes every object of the scene now (outside a frame).
     void ClearScene();
     // Templates: prototype trees, owned by the world until the next scene load.
-    TemplateRef AddPrototype(std::unique_ptr<GameObject> root, std::string path);
-    GameObject* Prototype(TemplateRef t) const;
-    TemplateRef FindPrototype(std::string_view path) const;
-    const std::string& PrototypePath(TemplateRef t) const;
-    // Creates an object that belongs to a prototype tree (not in the scene, never runs).
-    std::unique_ptr<GameObject> CreatePrototypeObject(std::string_view name);
-    // Adds a loaded object tree to the scene; runs Awake in tree order for active objects.
-    // (Used by the scene loader for each root once the whole file is read.)
-    void AdoptSceneRoot(std::unique_ptr<GameObject> root);
-    void AwakeTree(GameObject& root);
-    // Copies a prototype tree into a standalone tree (not yet in the scene); used by the loader for
-    // template instances inside scenes and templates.
-    std::unique_ptr<GameObject> CloneTree(const GameObject& prototypeRoot, bool asPrototype);
+    GameObject* Prototype(TemplateRef t) const { return templates_.Prototype(t); }
+    TemplateRef FindPrototype(std::string_view path) const { return templates_.Find(path); }
+    const std::string& PrototypePath(TemplateRef t) const { return templates_.Path(t); }
 
     // ---- services ----
     Random& random() { return random_; }
@@ -214,26 +208,20 @@ class World {
     friend class GameObject;
     friend class Component;
     friend class Transform;
-    struct Scheduled {
-        SlotId component;
-        int16_t op;  // index into the component class's ops
-        double due;
-        float rate;
-        bool repeating;
-        bool cancelled;
-        uint64_t seq;
-    };
+    friend class Templates;
+    friend class SceneAssembly;
     struct TimedRemoval {
         SlotId object;
         double due;
     };
 
+    // For the scene loader (SceneAssembly).
+    std::unique_ptr<GameObject> CreatePrototypeObject(std::string_view name);
+    void AdoptSceneRoot(std::unique_ptr<GameObject> root);
+    void AwakeTree(GameObject& root);
+
     void RegisterTree(GameObject& root);
     void RegisterObject(GameObject& o);
-    void Own(std::unique_ptr<GameObject> o);
-    void FreeObject(GameObject& o);
-    std::unique_ptr<GameObject> CloneNode(const GameObject& proto, bool asPrototype, GameObject* copyRoot);
-    void CollectPairs(const GameObject& proto, const GameObject& copy);
     void RegisterComponent(GameObject& o, Component& c);
     void ActivateChanged(GameObject& o, bool wasActive);
     void AwakeComponent(Component& c);
@@ -241,13 +229,6 @@ class World {
     void ApplyRemovals();
     void RemoveTree(GameObject& root);
     void MarkRemoved(GameObject& o);
-    bool TreeIntact(const GameObject& root, const GameObject& proto) const;
-    void CompactLists();
-    void RunScheduled();
-    void CopyTree(const GameObject& proto, GameObject& copy);
-    static void CopyObjectFields(const GameObject& proto, GameObject& to);
-    void RemapTree(GameObject& copy);
-    void IndexTag(GameObject& o);
     void RetagObject(GameObject& o, NameId oldTag);
     void DoLoadScene(const std::string& name);
 
@@ -268,19 +249,7 @@ class World {
     ScreenInsets screenInsets_{};
 
     // Scene state.
-    std::vector<std::unique_ptr<GameObject>> owned_;  // every live or pooled scene object
-    OrderedList<GameObject> live_;                    // live objects, creation order
-    OrderedList<Component> components_;               // live components, creation order
-    // The live components whose class has Update (LateUpdate), creation order: the update steps
-    // walk these rather than every component of the scene.
-    OrderedList<Component> updaters_, lateUpdaters_;
-    // Components not started yet, creation order: the start step walks these only.
-    OrderedList<Component> pendingStart_;
-    std::vector<OrderedList<GameObject>> tagLists_;  // by tag id: objects, creation order
-    // What this frame's removals take out of the lists above (creation orders), applied at its end.
-    std::vector<uint64_t> removedObjects_, removedComponents_;
-    std::vector<std::pair<uint32_t, uint64_t>> removedTags_;  // (tag, object order)
-    std::vector<uint64_t> orderScratch_;
+    ObjectStore objects_;
     std::unordered_map<const void*, void*> services_;
     std::unordered_set<std::string> reported_;
     std::vector<GameObject*> removalQueue_;
@@ -288,25 +257,11 @@ class World {
     GameObject* awakening_ = nullptr;       // whose component's Awake is running
     std::vector<GameObject*> scratchNodes_;
     std::vector<GameObject*> pendingFree_;
-    std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, sorted
-    std::vector<uint32_t> scheduledDue_;
     std::vector<TimedRemoval> timedRemovals_;
-    std::vector<Scheduled> scheduled_;
-    std::vector<Scheduled> scheduledSnapshot_;
-    uint64_t scheduleSeq_ = 0;
     uint64_t removalSerial_ = 0;
     uint64_t nextOrder_ = 1;
-    struct PrototypeEntry {
-        std::unique_ptr<GameObject> root;
-        std::string path;
-        std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
-        size_t made = 0;                // copies in this scene, out or pooled
-    };
-    void FillPool(PrototypeEntry& entry, int32_t index, size_t count);
-    // The most copies of a template (by path) made in one scene so far: later scenes that load it
-    // start with that many pooled.
-    std::unordered_map<std::string, size_t> poolMarks_;
-    std::vector<PrototypeEntry> prototypes_;
+    Templates templates_;
+    ScheduledCalls scheduled_;
     std::string sceneName_;
     std::string pendingScene_;
     bool sceneRequested_ = false;

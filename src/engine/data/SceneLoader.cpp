@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneAssembly.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +80,11 @@ class FileContext : public LoadContext {
             std::string path = Scalar(n["template"]);
             TemplateRef t = ResolveTemplate(n["template"], path);
             GameObject* proto = world_.Prototype(t);
-            o = world_.CloneTree(*proto, /*asPrototype=*/template_);
+            o = SceneAssembly(world_).CloneTree(*proto, /*asPrototype=*/template_);
             if (n["set"]) overrides_.push_back({o.get(), n["set"]});
         } else {
-            o = template_ ? world_.CreatePrototypeObject("") : std::make_unique<GameObject>(world_, "");
+            o = template_ ? SceneAssembly(world_).CreatePrototypeObject("")
+                          : std::make_unique<GameObject>(world_, "");
             if (!template_) o->transform().SetLocalPosition({});
         }
         for (auto it = n.begin(); it != n.end(); ++it) {
@@ -251,10 +253,10 @@ void SceneLoader::LoadScene(const std::string& name) {
     std::vector<GameObject*> adopted;
     for (auto& r : roots) {
         adopted.push_back(r.get());
-        world_.AdoptSceneRoot(std::move(r));
+        SceneAssembly(world_).AdoptSceneRoot(std::move(r));
     }
     for (GameObject* r : adopted)
-        if (!r->removed()) world_.AwakeTree(*r);
+        if (!r->removed()) SceneAssembly(world_).AwakeTree(*r);
 }
 
 TemplateRef SceneLoader::LoadTemplate(const std::string& path) {
@@ -278,7 +280,7 @@ TemplateRef SceneLoader::LoadTemplate(const std::string& path) {
     auto root = ctx.Build(doc["root"], "");
     ctx.roots_.push_back(root.get());
     ctx.BindAll();
-    return world_.AddPrototype(std::move(root), path);
+    return SceneAssembly(world_).AddPrototype(std::move(root), path);
 }
 
 void InstallSceneLoader(World& world) {

@@ -494,6 +494,8 @@ void ContactWorld::SortCellKeys(uint32_t bits) {
 // lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
+    // Room for twice the last step's pairs: a new high of pairs then seldom reallocates.
+    if (keys_.capacity() < 2 * prevKeys_.size()) keys_.reserve(2 * prevKeys_.size());
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();

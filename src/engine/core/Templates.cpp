@@ -1,0 +1,208 @@
+#include "engine/core/Templates.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TreeWalk.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+class PairRemap : public RemapTable {
+  public:
+    explicit PairRemap(const std::vector<std::pair<SlotId, SlotId>>& pairs) : pairs_(pairs) {}
+    SlotId Map(SlotId id) const override {
+        for (const auto& p : pairs_)
+            if (p.first == id) return p.second;
+        return id;
+    }
+
+  private:
+    const std::vector<std::pair<SlotId, SlotId>>& pairs_;
+};
+
+}  // namespace
+
+TemplateRef Templates::Add(std::unique_ptr<GameObject> root, std::string path) {
+    ForEachNode(*root, [](GameObject& o) { o.prototype_ = true; });
+    Entry e;
+    e.root = std::move(root);
+    e.path = std::move(path);
+    entries_.push_back(std::move(e));
+    return TemplateRef(static_cast<int32_t>(entries_.size() - 1), world_.sceneGeneration());
+}
+
+GameObject* Templates::Prototype(TemplateRef t) const {
+    if (t.index() < 0 || static_cast<size_t>(t.index()) >= entries_.size() ||
+        t.sceneGeneration() != world_.sceneGeneration())
+        return nullptr;
+    return entries_[static_cast<size_t>(t.index())].root.get();
+}
+
+TemplateRef Templates::Find(std::string_view path) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].path == path) return TemplateRef(static_cast<int32_t>(i), world_.sceneGeneration());
+    return TemplateRef();
+}
+
+const std::string& Templates::Path(TemplateRef t) const {
+    static const std::string none;
+    if (!Prototype(t)) return none;
+    return entries_[static_cast<size_t>(t.index())].path;
+}
+
+void Templates::CopyObjectFields(const GameObject& proto, GameObject& to) {
+    to.name_ = proto.name_;
+    to.tag_ = proto.tag_;
+    to.layer_ = proto.layer_;
+    to.activeSelf_ = proto.activeSelf_;
+    to.transform_.localPosition_ = proto.transform_.localPosition_;
+    to.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
+    to.transform_.localScale_ = proto.transform_.localScale_;
+}
+
+std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool asPrototype,
+                                                 GameObject* copyRoot) {
+    auto o = std::make_unique<GameObject>(world_, proto.name_);
+    GameObject* raw = o.get();
+    if (!copyRoot) copyRoot = raw;
+    raw->prototype_ = asPrototype;
+    raw->copyRoot_ = asPrototype ? nullptr : copyRoot;
+    CopyObjectFields(proto, *raw);
+    for (const Component* pc : proto.componentPtrs_) {
+        std::unique_ptr<Component> c = pc->Class().Create();
+        pc->Class().Copy(*c, *pc);
+        c->object_ = raw;
+        c->slot_ = World::slots().Acquire(c.get());
+        c->hooks_ = pc->hooks_;
+        raw->componentPtrs_.push_back(c.get());
+        raw->components_.push_back(std::move(c));
+    }
+    for (const Transform* pt : proto.transform_.children()) {
+        auto child = CloneNode(pt->gameObject(), asPrototype, copyRoot);
+        child->transform_.parent_ = &raw->transform_;
+        raw->transform_.children_.push_back(&child->transform_);
+        raw->ownedChildren_.push_back(std::move(child));
+    }
+    return o;
+}
+
+// A pooled copy gets fresh identities and the prototype's current data.
+void Templates::Refill(const GameObject& proto, GameObject& copy) {
+    copy.slot_ = World::slots().Acquire(&copy);
+    CopyObjectFields(proto, copy);
+    for (size_t i = 0; i < proto.componentPtrs_.size(); ++i) {
+        Component* c = copy.componentPtrs_[i];
+        const Component* pc = proto.componentPtrs_[i];
+        pc->Class().Copy(*c, *pc);
+        c->slot_ = World::slots().Acquire(c);
+        c->awake_ = c->started_ = c->removed_ = false;
+    }
+    const auto& pc = proto.transform_.children();
+    const auto& cc = copy.transform_.children();
+    for (size_t i = 0; i < pc.size(); ++i) Refill(pc[i]->gameObject(), cc[i]->gameObject());
+}
+
+void Templates::CollectPairs(const GameObject& proto, const GameObject& copy) {
+    remapPairs_.push_back({proto.slot_, copy.slot_});
+    for (size_t i = 0; i < proto.componentPtrs_.size() && i < copy.componentPtrs_.size(); ++i)
+        remapPairs_.push_back({proto.componentPtrs_[i]->slot_, copy.componentPtrs_[i]->slot_});
+    const auto& pc = proto.transform_.children();
+    const auto& cc = copy.transform_.children();
+    for (size_t i = 0; i < pc.size() && i < cc.size(); ++i)
+        CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
+}
+
+// Every reference into the prototype tree, in every component of the copy, now names the copy's own.
+void Templates::Remap(const GameObject& proto, GameObject& copy) {
+    remapPairs_.clear();
+    CollectPairs(proto, copy);
+    PairRemap map(remapPairs_);
+    ForEachNode(copy, [&](GameObject& o) {
+        for (Component* c : o.componentPtrs_) c->Class().RemapRefs(*c, map);
+    });
+}
+
+std::unique_ptr<GameObject> Templates::CloneTree(const GameObject& prototypeRoot, bool asPrototype) {
+    auto copy = CloneNode(prototypeRoot, asPrototype, nullptr);
+    Remap(prototypeRoot, *copy);
+    return copy;
+}
+
+// Adds `count` copies to a template's pool, in the state a removed copy is left in (no handles).
+void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        auto fresh = CloneNode(*entry.root, false, nullptr);
+        fresh->templateIndex_ = index;
+        GameObject* raw = fresh.get();
+        ForEachNode(*raw, [](GameObject& n) {
+            for (Component* c : n.componentPtrs_) World::slots().Release(c->slot_);
+            World::slots().Release(n.slot_);
+        });
+        world_.objects_.Own(std::move(fresh));
+        entry.pool.push_back(raw);
+        ++entry.made;
+    }
+}
+
+GameObject* Templates::TakeCopy(TemplateRef t) {
+    GameObject* proto = Prototype(t);
+    if (!proto) return nullptr;
+    Entry& entry = entries_[static_cast<size_t>(t.index())];
+    if (entry.pool.empty()) {
+        // The copies out reached a new high: make more ahead (doubling up to 64, then a quarter as
+        // many again), so a battle that wobbles about its size stops allocating once it has reached it.
+        const size_t made = entry.made;
+        FillPool(entry, t.index(), made == 0 ? 1 : made < 64 ? made : made / 4);
+    }
+    GameObject* root = entry.pool.back();
+    entry.pool.pop_back();
+    Refill(*proto, *root);
+    Remap(*proto, *root);
+    return root;
+}
+
+bool Templates::TreeIntact(const GameObject& copy, const GameObject& proto) const {
+    const auto& cc = copy.transform_.children();
+    const auto& pc = proto.transform_.children();
+    if (cc.size() != pc.size() || copy.componentPtrs_.size() != proto.componentPtrs_.size()) return false;
+    for (size_t i = 0; i < cc.size(); ++i)
+        if (!TreeIntact(cc[i]->gameObject(), pc[i]->gameObject())) return false;
+    return true;
+}
+
+bool Templates::ReturnCopy(GameObject& root) {
+    if (root.copyRoot_ != &root || root.templateIndex_ < 0) return false;
+    GameObject* proto = Prototype(TemplateRef(root.templateIndex_, world_.sceneGeneration()));
+    if (!proto) return false;
+    Entry& entry = entries_[static_cast<size_t>(root.templateIndex_)];
+    if (!TreeIntact(root, *proto)) {
+        --entry.made;
+        return false;
+    }
+    ForEachNode(root, [](GameObject& n) { n.inScene_ = false; });
+    entry.pool.push_back(&root);
+    return true;
+}
+
+void Templates::SceneEnding() {
+    for (Entry& e : entries_) {
+        size_t& mark = marks_[e.path];
+        mark = std::max(mark, e.made);
+        e.pool.clear();
+        e.made = 0;
+    }
+}
+
+void Templates::FillRemembered() {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        auto mark = marks_.find(e.path);
+        if (mark != marks_.end() && mark->second > e.made)
+            FillPool(e, static_cast<int32_t>(i), mark->second - e.made);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The live scene's templates: prototype trees (loaded once per scene; never in the scene, never
+// run), copies of them, and the pools of removed copies. Held by the World.
+//
+// A copy takes its components' data by each class's copy assignment, then every reference into the
+// prototype tree is remapped to the copy. A removed copy whose tree still has the template's shape
+// goes back to the pool; the next copy re-takes the prototype's current values with fresh handles.
+// A pool that runs dry grows ahead of the need, and a scene loaded again starts with as many pooled
+// copies as its templates ever had out, so a steady scene spawns without allocating.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Refs.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class Templates {
+  public:
+    explicit Templates(World& world) : world_(world) {}
+    Templates(const Templates&) = delete;
+    Templates& operator=(const Templates&) = delete;
+
+    TemplateRef Add(std::unique_ptr<GameObject> root, std::string path);
+    GameObject* Prototype(TemplateRef t) const;  // null unless valid in this scene
+    TemplateRef Find(std::string_view path) const;
+    const std::string& Path(TemplateRef t) const;  // "" for an invalid reference
+
+    // A copy of the template, not yet in the scene, owned by the world: from the pool, else made.
+    // Null if the template is not valid in this scene.
+    GameObject* TakeCopy(TemplateRef t);
+    // A removed tree's root: true if it was a copy whose tree still has its template's shape and
+    // went back to the pool; false if the world is to free it.
+    bool ReturnCopy(GameObject& root);
+    // A standalone copy of a prototype tree (the loader's template instances).
+    std::unique_ptr<GameObject> CloneTree(const GameObject& prototypeRoot, bool asPrototype);
+
+    // The scene is going: pools are forgotten (the world frees their copies); the most copies of
+    // each template are remembered by path.
+    void SceneEnding();
+    // Before a new scene: the prototypes go.
+    void Clear() { entries_.clear(); }
+    // After a scene loaded: pools filled to what earlier scenes had out.
+    void FillRemembered();
+
+  private:
+    struct Entry {
+        std::unique_ptr<GameObject> root;
+        std::string path;
+        std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
+        size_t made = 0;                // copies in this scene, out or pooled
+    };
+
+    // The one place that copies an object's own data (not its identity, tree or components).
+    static void CopyObjectFields(const GameObject& proto, GameObject& to);
+    std::unique_ptr<GameObject> CloneNode(const GameObject& proto, bool asPrototype, GameObject* copyRoot);
+    void Refill(const GameObject& proto, GameObject& copy);
+    void Remap(const GameObject& proto, GameObject& copy);
+    void CollectPairs(const GameObject& proto, const GameObject& copy);
+    bool TreeIntact(const GameObject& copy, const GameObject& proto) const;
+    void FillPool(Entry& entry, int32_t index, size_t count);
+
+    World& world_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, in tree order
+    // The most copies of a template (by path) made in one scene so far.
+    std::unordered_map<std::string, size_t> marks_;
+};
+
+}  // namespace engine
