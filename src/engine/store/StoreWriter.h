@@ -3,6 +3,9 @@
 // one transaction. The frame thread only ever waits for the short moment in which a batch changes
 // hands, never for the disk. A batch that fails to commit (disk full, I/O error) is kept and tried
 // again, together with anything newer, at the next hand-off and once more at Finish.
+//
+// Built without threads (the web build), there is no writer thread: each hand-off is committed
+// inside Submit, on the frame thread, with the same batching, retries and messages.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +45,11 @@ class StoreWriter {
     uint64_t Failures() const { return failures_.load(std::memory_order_relaxed); }
 
   private:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreaded = false;
+#else
+    static constexpr bool kThreaded = true;
+#endif
     void Run();
     void Report(LogLevel level, std::string text);  // writer thread
     void TakeQueued();                              // with mutex_ held

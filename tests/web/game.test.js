@@ -1,0 +1,168 @@
+// The web build in headless Chromium, played by touch from a fresh profile to a reload, a killed
+// browser and an offline start. One browser profile runs through the steps in order, as a player
+// would: each step starts from where the one before left the game.
+//
+// Environment: SORTIE_WEB_SITE (default build/web/site), SORTIE_CHROMIUM, SORTIE_WEB_SHOTS.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as h from './harness.js';
+
+const site = process.env.SORTIE_WEB_SITE || resolve(dirname(fileURLToPath(import.meta.url)), '../../build/web/site');
+const hangul = /[\uAC00-\uD7AF]/;
+// Short rewarded videos, so that watching two takes seconds. Headless Chromium delivers every
+// touch after the page went full screen as one it may not cancel (and says so as an error), so the
+// game's pages stay as they are; the full-screen request has a test of its own.
+const query = '?ads=rewarded-length=1&fullscreen=0';
+
+describe('the web build', { timeout: 600000 }, () => {
+  let server, run, page, finger;
+  const console = new h.Console();
+  let kept = {};
+
+  before(async () => {
+    server = await h.serve(site);
+    run = await h.launch();
+  });
+  beforeEach((t) => { console.phase = t.name; });
+  after(async () => {
+    if (run) {
+      await run.browser.close().catch(() => {});
+      run.remove();
+    }
+    if (server) await server.close();
+  });
+
+  async function reopen(name, url = server.url + query) {
+    page = await h.open(run.browser, url, console, name);
+    await h.waitForGame(page);
+    finger = await h.Finger.on(page);
+  }
+
+  it('shows the hangar, every label in the font', async () => {
+    await reopen('first');
+    const s = await h.waitState(page, 'the hangar with its labels', (st) => st.scene === 'main' && st.labels.length > 10);
+    assert.equal(s.missingGlyphs, 0, 'labels with characters the font lacks');
+    assert.equal(s.store.decoration ?? 0, 0);
+    await page.screenshot({ path: h.shotPath('web_hangar.png') });
+  });
+
+  it('rewarded videos watched by touch unlock the MiG-21', async () => {
+    const before = (await h.state(page)).labels.filter((l) => l.text === 'UNLOCKS AT').length;
+    for (const [label, total] of [['+20', 20], ['+10', 30]]) {
+      const at = await h.labelCentre(page, label);
+      await finger.tap(at.x, at.y);
+      await h.waitState(page, `${total} decorations`, (st) => st.store.decoration === total, 15000);
+    }
+    const s = await h.waitState(page, 'one lock fewer', (st) => st.labels.filter((l) => l.text === 'UNLOCKS AT').length === before - 1);
+    kept.decoration = s.store.decoration;
+    kept.locks = before - 1;
+  });
+
+  it('a key changes a setting (mute)', async () => {
+    await page.keyboard.press('KeyM');
+    const s = await h.waitState(page, 'muted', (st) => st.muted === true, 5000);
+    kept.muted = s.muted;
+  });
+
+  it('a tap on TAKE OFF starts a battle, and a drag turns the craft', async () => {
+    const at = await h.labelCentre(page, 'TAKE OFF');
+    await finger.tap(at.x, at.y);
+    let s = await h.waitState(page, 'the battle', (st) => st.scene === 'game' && st.player && st.player.active, 15000);
+    await h.sleep(500);
+    s = await h.state(page);
+    const heading = s.player.heading;
+    await finger.drag(640, 500, 300, 0, 700);
+    s = await h.waitState(page, 'the heading to change', (st) => Math.abs(st.player.heading - heading) > 5, 5000);
+    await page.screenshot({ path: h.shotPath('web_battle.png') });
+  });
+
+  it('a hidden page pauses; the tap that resumes is not a gameplay tap', async () => {
+    const other = await run.browser.newPage();
+    await other.bringToFront();
+    await h.waitState(page, 'the pause', (st) => st.pausedByPlayer, 5000);
+    await other.close();
+    await page.bringToFront();
+    const frame = (await h.state(page)).frame;
+    await h.sleep(300);
+    assert.equal((await h.state(page)).frame, frame, 'logic frames ran while paused');
+    await page.screenshot({ path: h.shotPath('web_paused.png') });
+    // The resuming tap and a second one at once would make a double tap, if the first counted.
+    await finger.tap(640, 300);
+    await h.sleep(80);
+    await finger.tap(640, 300);
+    const s = await h.waitState(page, 'play to go on', (st) => !st.paused && st.frame > frame + 10, 5000);
+    assert.equal(s.target, false, 'the resuming tap was seen as the first of a double tap');
+  });
+
+  it('the battle ends on the results screen, in Korean', async () => {
+    const s = await h.waitState(page, 'the results screen', (st) => st.scene === 'GameOver', 240000);
+    await h.sleep(1000);
+    const r = await h.waitState(page, 'the results labels', (st) => st.labels.some((l) => hangul.test(l.text)));
+    assert.equal(r.missingGlyphs, 0);
+    await page.screenshot({ path: h.shotPath('web_results.png') });
+    kept.decoration = r.store.decoration;
+    assert.ok(s.store.decoration >= 30);
+  });
+
+  it('a reload keeps the decorations, the unlocked jets and the setting', async () => {
+    await h.sleep(1500);  // a commit reaches IndexedDB within a second
+    await page.goto(server.url + query, { waitUntil: 'load' });
+    await h.waitForGame(page);
+    const s = await h.waitState(page, 'the hangar', (st) => st.scene === 'main' && st.labels.length > 10);
+    assert.equal(s.store.decoration, kept.decoration);
+    assert.equal(s.labels.filter((l) => l.text === 'UNLOCKS AT').length, kept.locks);
+    assert.equal(s.muted, kept.muted);
+  });
+
+  it('hiding the page and then killing the browser keeps the last change', async () => {
+    const at = await h.labelCentre(page, '+10');
+    await finger.tap(at.x, at.y);
+    await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
+    kept.decoration += 10;
+    const synced = await page.evaluate('Module.sortieSyncCount');
+    const other = await run.browser.newPage();
+    await other.bringToFront();
+    await h.waitState(page, 'the pause', (st) => st.pausedByPlayer, 5000);
+    // Hidden, the page copies the files to IndexedDB at once, not at the next look.
+    await page.waitForFunction(`Module.sortieSyncCount > ${synced}`, { timeout: 400, polling: 20 });
+    run.browser.process().kill('SIGKILL');
+    await new Promise((ok) => run.browser.process().once('exit', ok)).catch(() => {});
+    run = await h.launch(run.userDataDir);
+    await reopen('after kill');
+    const s = await h.waitState(page, 'the hangar', (st) => st.scene === 'main');
+    assert.equal(s.store.decoration, kept.decoration);
+  });
+
+  it('starts offline once it has been visited', async () => {
+    await page.waitForFunction('navigator.serviceWorker && navigator.serviceWorker.controller !== null', { timeout: 20000 })
+      .catch(async () => { await page.reload({ waitUntil: 'load' }); await h.waitForGame(page); });
+    await page.evaluate('navigator.serviceWorker.ready');
+    await page.setOfflineMode(true);
+    const served = [...server.requests.values()].reduce((a, b) => a + b, 0);
+    await page.reload({ waitUntil: 'load' });
+    await h.waitForGame(page);
+    const s = await h.waitState(page, 'the hangar offline', (st) => st.scene === 'main' && st.labels.length > 10);
+    assert.equal(s.store.decoration, kept.decoration);
+    assert.equal([...server.requests.values()].reduce((a, b) => a + b, 0), served, 'the server was asked while offline');
+    await page.screenshot({ path: h.shotPath('web_offline.png') });
+    await page.setOfflineMode(false);
+  });
+
+  it('a first tap asks for full screen on a phone', async () => {
+    const quirks = new h.Console();
+    const p = await h.open(run.browser, server.url, quirks, 'full screen');
+    await h.waitForGame(p);
+    const f = await h.Finger.on(p);
+    await f.tap(640, 700);
+    await p.waitForFunction('document.fullscreenElement !== null', { timeout: 5000 });
+    assert.deepEqual(quirks.errors().filter((l) => !/touchstart event with cancelable=false/.test(l.text)), []);
+    await p.close();
+  });
+
+  it('no errors in the browser console', () => {
+    for (const l of console.lines) process.stdout.write(`# console ${l.type} (${l.page}, ${l.phase}): ${l.text}\n`);
+    assert.deepEqual(console.errors(), []);
+  });
+});
