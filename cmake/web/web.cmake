@@ -20,8 +20,11 @@ endif()
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
 
 # Exceptions are caught (data errors, a corrupt settings file); no threads anywhere.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+option(SORTIE_WEB_EXCEPTIONS "catch C++ exceptions in the web build" ON)
+if(SORTIE_WEB_EXCEPTIONS)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
 
 function(sortie_web_lib name)
@@ -76,4 +79,15 @@ function(sortie_web_site target)
     DEPENDS ${target} ${site_files} ${CMAKE_SOURCE_DIR}/tools/web-stamp
     COMMENT "Copying the page")
   add_custom_target(sortie_web_page ALL DEPENDS ${site}/sw.js)
+endfunction()
+
+# The stress battle's frame as wasm under node, built on demand (tools/web budgets): the files it
+# reads are the real ones (NODERAWFS), as the native twin reads them.
+function(sortie_web_stress_frame)
+  add_executable(stress_frame EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/stress_frame.cpp)
+  target_include_directories(stress_frame PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(stress_frame PRIVATE sortie_app)
+  set_target_properties(stress_frame PROPERTIES SUFFIX ".js")
+  target_link_options(stress_frame PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=256MB -sEXIT_RUNTIME=1)
 endfunction()
