@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/GameNames.h"
 #include "game/battle/GameCantrollor.h"
 #include "game/items/Item.h"
 #include "game/player/PlayerRotate.h"
@@ -17,7 +18,9 @@ constexpr float kDangerRange = 2.2f;  // an enemy this near makes the bot fly aw
 constexpr float kPickupRange = 7.0f;  // pickups this near are worth a detour
 constexpr float kFieldX = 8.0f, kFieldY = 4.2f;
 
-float Distance(engine::Vec3 a, engine::Vec3 b) { return (a - b).xy().Length(); }
+float Distance(engine::Vec3 a, engine::Vec3 b) {
+    return (a - b).xy().Length();
+}
 
 }  // namespace
 
@@ -27,14 +30,15 @@ void PilotBot::Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2
 
 void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out) {
     out.clear();
-    if (auto* gc = world.FindWithTag("GameController")) {
+    if (auto* gc = world.FindWithTag(game::GameNames::Get().gameController)) {
         if (auto* d = gc->GetComponent<game::GameCantrollor>()) {
             int32_t n = static_cast<int32_t>(d->waves.size());
             waveReached_ = std::max(waveReached_, d->endlessMode.repeatCount * n + d->currentWave + 1);
         }
     }
     if (steps_.empty() && frame >= busyUntil_ &&
-        !(phase_ == Phase::Flying && world.FindWithTag("Target") && frame < busyUntil_ + 90)) {
+        !(phase_ == Phase::Flying && world.FindWithTag(game::GameNames::Get().target) &&
+          frame < busyUntil_ + 90)) {
         phase_ = Phase::Idle;
         Decide(world, frame);
     }
@@ -54,8 +58,7 @@ void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<engine::In
 }
 
 void PilotBot::Decide(engine::World& world, uint64_t frame) {
-
-    engine::GameObject* player = world.FindWithTag("Player");
+    engine::GameObject* player = world.FindWithTag(game::GameNames::Get().player);
     engine::Camera* cam = engine::Camera::main();
     if (!player || !cam) return;
     auto* steer = player->GetComponent<game::PlayerRotate>();
@@ -70,7 +73,7 @@ void PilotBot::Decide(engine::World& world, uint64_t frame) {
         if (o->removed() || !o->activeInHierarchy()) continue;
         engine::Vec3 p = o->transform().position();
         if (std::fabs(p.x) > 9.5f || std::fabs(p.y) > 5.5f) continue;  // still outside the field
-        if (o->CompareTag("Enemy")) {
+        if (o->tag() == game::GameNames::Get().enemy) {
             float d = Distance(p, me);
             if (d < enemyDist) enemyDist = d, nearestEnemy = o;
         } else if (auto* item = o->GetComponent<game::Item>(); item && !item->pickedUp) {
@@ -79,7 +82,8 @@ void PilotBot::Decide(engine::World& world, uint64_t frame) {
         }
     }
     auto toPixel = [cam](engine::Vec3 w) {
-        engine::Vec3 s = cam->WorldToScreenPoint({std::clamp(w.x, -kFieldX, kFieldX), std::clamp(w.y, -kFieldY, kFieldY), 0});
+        engine::Vec3 s = cam->WorldToScreenPoint(
+            {std::clamp(w.x, -kFieldX, kFieldX), std::clamp(w.y, -kFieldY, kFieldY), 0});
         return engine::Vec2{s.x, s.y};
     };
     auto doubleTap = [&](engine::Vec3 where) {
@@ -105,7 +109,7 @@ void PilotBot::Decide(engine::World& world, uint64_t frame) {
     } else if (nearestEnemy) {
         engine::Vec3 d = nearestEnemy->transform().position() - me;
         float heading = std::atan2(d.y, d.x) * engine::kRadToDeg - 90.0f;  // the nose is local +y
-        float turn = 360.0f / steer->angleSpeed;                          // pixels per full turn
+        float turn = 360.0f / steer->angleSpeed;                           // pixels per full turn
         float want = heading / steer->angleSpeed;
         float put = steer->dragPixels();
         want += std::round((put - want) / turn) * turn;  // the nearest equivalent angle

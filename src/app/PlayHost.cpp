@@ -6,11 +6,10 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/store/Store.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/Tap.h"
 #include "game/ads/AdServices.h"
+#include "platform/headless/InputSink.h"
 #include "platform/headless/RunTrace.h"
 
 namespace sortie {
@@ -29,6 +28,50 @@ Rect ToCanvas(const engine::Viewport& view, const Rect& r) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
+// A replay played in the window: its events set the input the next logic frame sees. Pixels were
+// recorded on the replay's screen; the same canvas point on this one is the same place in the view
+// whatever the window's size.
+class ReplaySink final : public engine::InputSink {
+  public:
+    ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input)
+        : world_(world), input_(input) {
+        recorded_.SetScreenSize(replay.screenWidth, replay.screenHeight);
+        now_.SetScreenSize(world.screenWidth(), world.screenHeight());
+    }
+
+    void PointerDown(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.Press(at.x, at.y);
+    }
+    void PointerMove(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.MoveTo(at.x, at.y);
+    }
+    void PointerUp(float x, float y) override {
+        const Vec2 at = Recorded(x, y);
+        input_.pointer.Release(at.x, at.y);
+    }
+    void PointerDownWorld(float x, float y) override {
+        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+        input_.pointer.Press(at.x, at.y);
+    }
+    void PointerUpWorld(float x, float y) override {
+        const Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+        input_.pointer.Release(at.x, at.y);
+    }
+    void SetKey(engine::Key k, bool held) override { input_.SetKey(k, held); }
+    bool ClickPath(const std::string& path) override { return engine::Tap(world_.FindByPath(path)); }
+
+  private:
+    Vec2 Recorded(float x, float y) const {
+        return now_.CanvasToScreenPoint(recorded_.ScreenToCanvasPoint({x, y}));
+    }
+
+    engine::World& world_;
+    engine::InputState& input_;
+    engine::Viewport recorded_, now_;
+};
+
 }  // namespace
 
 PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
@@ -36,7 +79,8 @@ PlayHost::PlayHost(Config config) : config_(std::move(config)) {}
 PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
-    if (!config_.tracePath.empty()) trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
+    if (!config_.tracePath.empty())
+        trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty())
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
@@ -69,56 +113,6 @@ void PlayHost::Tick(double realSeconds, int w, int h) {
     ads_->Tick(realSeconds);
 }
 
-void PlayHost::ApplyReplayEvent(const engine::InputEvent& e, engine::World& world) {
-    using T = engine::InputEvent::Type;
-    engine::PointerState& p = replayInput_.pointer;
-    // Pixels were recorded on the replay's screen; the same canvas point on this one is the same
-    // place in the view whatever the window's size.
-    auto place = [&](float x, float y) {
-        engine::Viewport recorded, now;
-        recorded.SetScreenSize(config_.replay->screenWidth, config_.replay->screenHeight);
-        now.SetScreenSize(world.screenWidth(), world.screenHeight());
-        const Vec2 at = now.CanvasToScreenPoint(recorded.ScreenToCanvasPoint({x, y}));
-        p.x = at.x;
-        p.y = at.y;
-    };
-    auto placeWorld = [&](float x, float y) {
-        engine::Vec3 at{x, y, 0};
-        if (engine::Camera* cam = engine::Camera::main()) at = cam->WorldToScreenPoint({x, y, 0});
-        p.x = at.x;
-        p.y = at.y;
-    };
-    switch (e.type) {
-        case T::Down:
-            place(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::Move:
-            place(e.x, e.y);
-            break;
-        case T::Up:
-            place(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::DownWorld:
-            placeWorld(e.x, e.y), p.pressed = p.held = true;
-            break;
-        case T::UpWorld:
-            placeWorld(e.x, e.y), p.released = true, p.held = false;
-            break;
-        case T::Key:
-            replayInput_.SetKey(e.key, e.held);
-            break;
-        case T::Click: {
-            engine::GameObject* o = world.FindByPath(e.path);
-            if (!o || !o->activeInHierarchy()) break;
-            if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable)
-                b->Click();
-            else if (auto* t = o->GetComponent<engine::Toggle>(); t && t->interactable)
-                t->Click();
-            break;
-        }
-    }
-}
-
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
     const engine::Replay* r = config_.replay;
     if (!r) {
@@ -127,8 +121,9 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     }
     replayInput_.pointer.pressed = replayInput_.pointer.released = false;
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
+    ReplaySink sink(world, *r, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
-        ApplyReplayEvent(r->events[nextEvent_], world);
+        engine::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;
 }
 

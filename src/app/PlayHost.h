@@ -44,8 +44,6 @@ class PlayHost : public engine::SdlApp::Host {
     game::HouseAdService* houseAds() { return house_.get(); }
 
   private:
-    void ApplyReplayEvent(const engine::InputEvent& e, engine::World& world);
-
     Config config_;
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<game::AdServices> ads_;

@@ -14,6 +14,21 @@ struct PointerState {
     bool held = false;      // down now
     bool released = false;  // went up in this frame
     float x = 0, y = 0;     // pixels, origin bottom-left of the output
+
+    // A press, a move and a release at a pixel, as a platform or recorded input reports them.
+    void Press(float atX, float atY) {
+        MoveTo(atX, atY);
+        pressed = held = true;
+    }
+    void MoveTo(float atX, float atY) {
+        x = atX;
+        y = atY;
+    }
+    void Release(float atX, float atY) {
+        MoveTo(atX, atY);
+        released = true;
+        held = false;
+    }
 };
 
 struct InputState {

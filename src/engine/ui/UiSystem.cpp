@@ -12,6 +12,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Tap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -162,11 +163,7 @@ void UiSystem::Input(World& world) {
         float pixelsPerUnit = canvases_.empty() ? 1.0f
                                                 : canvases_.front().canvas->ScaleFor(world.screenWidth(), world.screenHeight());
         if (travel > kDragThreshold * pixelsPerUnit) return;
-        if (auto* b = target->GetComponent<Button>()) {
-            if (b->interactable) b->Click();
-        } else if (auto* t = target->GetComponent<Toggle>()) {
-            if (t->interactable) t->Click();
-        }
+        Tap(target);
     }
 }
 

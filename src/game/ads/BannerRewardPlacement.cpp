@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "game/ads/AdServices.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -33,8 +34,7 @@ void BannerRewardPlacement::ShowRewardedVideo() {
 
 void BannerRewardPlacement::VideoComplete(bool completed) {
     if (!completed) return;
-    engine::Store& store = world().store();
-    store.SetInt(kKeyDecoration, store.GetInt(kKeyDecoration, 0) + deco);
+    AddToSavedInt(world().store(), kKeyDecoration, deco);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/store/Store.h"
 #include "game/ads/AdServices.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -39,12 +40,10 @@ void VideoAdButton::ShowAd() {
 
 void VideoAdButton::HandleShowResult(ShowResult result) {
     switch (result) {
-        case ShowResult::Finished: {
-            engine::Store& store = world().store();
-            store.SetInt(kKeyDecoration, store.GetInt(kKeyDecoration, 0) + BonusDecoratiion);
+        case ShowResult::Finished:
+            AddToSavedInt(world().store(), kKeyDecoration, BonusDecoratiion);
             engine::Log::Info("Video completed - Offer a reward to the player");
             break;
-        }
         case ShowResult::Skipped:
             engine::Log::Warning("Video was skipped - Do NOT reward the player");
             break;

@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 
 namespace game {
 
 void DestroyPanel::OnTriggerEnter2D(const engine::ContactInfo& contact) {
-    static const engine::NameId kCloudTag = engine::Names::Intern("Cloud");
-    if (contact.other && contact.other->tag() == kCloudTag) world().Destroy(contact.other);
+    const GameNames& names = GameNames::Get();
+    if (contact.other && contact.other->tag() == names.cloud) world().Destroy(contact.other);
 }
 
 const engine::ClassInfo& DestroyPanel::Describe() {

@@ -9,8 +9,10 @@
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
+#include "game/GameNames.h"
 #include "game/player/PlayerCtrol.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -50,7 +52,7 @@ void GameCantrollor::Start() {
     engine::GameObject* player = world().FindWithTag(playerTag);
     playerObject = player;
     if (player) {
-        world().SendMessage(player, "SetSpawnArea", engine::Arg(spawnArea));
+        world().SendMessage(player, GameNames::Get().setSpawnArea, engine::Arg(spawnArea));
         if (const auto* craft = player->GetComponent<PlayerCtrol>()) moveArea = craft->moveArea;
     }
 
@@ -87,8 +89,8 @@ void GameCantrollor::Update() {
     }
 
     w.spawnTimeTemp -= dt;
-    static const engine::NameId kEnemyTag = engine::Names::Intern("Enemy");
-    if (w.spawnTimeTemp <= 0 && world().FindWithTag(kEnemyTag) == nullptr) {
+    const GameNames& names = GameNames::Get();
+    if (w.spawnTimeTemp <= 0 && world().FindWithTag(names.enemy) == nullptr) {
         currentWave += 1;
         WaveCleared();
     }
@@ -122,13 +124,13 @@ void GameCantrollor::SpawnUnit(const KORVATH::Spawn& line) {
 }
 
 void GameCantrollor::AddScore(int32_t addValue) {
-    score += addValue;
+    score = SaturatingAdd(score, addValue);
     if (auto* label = scoreText.get()) label->SetText(engine::NumberText(score));
     world().store().SetInt(kKeyScore, score);
 }
 
 void GameCantrollor::AddCount(int32_t addCount) {
-    count += addCount;
+    count = SaturatingAdd(count, addCount);
     if (auto* label = textEnemyCount.get()) label->SetText(engine::NumberText(count));
 }
 

@@ -20,6 +20,7 @@
 #include "engine/core/Refs.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "game/GameNames.h"
 #include "game/battle/WaveRecords.h"
 
 namespace game {
@@ -27,7 +28,7 @@ namespace game {
 class GameCantrollor : public engine::Component {
     ENGINE_COMPONENT(GameCantrollor)
   public:
-    std::string playerTag = "Player";
+    std::string playerTag{kTagPlayer};
     engine::ObjectRef playerObject;  // internal: the player's aircraft, found before the first frame
     int32_t score = 0;
     int32_t count = 0;  // kill count (sum of what enemies report)

@@ -1,10 +1,13 @@
 #include "game/enemies/EnemyControllor.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/ContactInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/player/PlayerCtrol.h"
 #include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerStatus.h"
@@ -17,6 +20,16 @@ namespace {
 // Heading from `from` to `to` in degrees: 0 along +x, counter-clockwise.
 float DirectionDegrees(engine::Vec3 from, engine::Vec3 to) {
     return std::atan2(to.y - from.y, to.x - from.x) * engine::kRadToDeg;
+}
+
+// The entry of `list` that a drop among `itemCount` choices lands on: one draw in [0, itemCount),
+// none for a count of 0. A count larger than the list (only reachable by a message from outside)
+// can land past its end, and then nothing drops.
+template <class Drop>
+const Drop* PickDrop(engine::Random& random, int32_t itemCount, const std::vector<Drop>& list) {
+    const int32_t index = itemCount == 0 ? 0 : random.Range(0, itemCount);
+    if (index < 0 || index >= static_cast<int32_t>(list.size())) return nullptr;
+    return &list[static_cast<size_t>(index)];
 }
 
 }  // namespace
@@ -147,13 +160,13 @@ void EnemyControllor::Update() {
 }
 
 void EnemyControllor::OnTriggerEnter2D(const engine::ContactInfo& contact) {
-    static const engine::NameId kChangeHealth = engine::Names::Intern("ChangeHealth");
+    const GameNames& names = GameNames::Get();
     engine::GameObject* other = contact.other;
     if (!other || !other->CompareTag(targetTag)) return;
-    world().SendMessage(other, kChangeHealth, engine::Arg(-meleeDamage));
+    world().SendMessage(other, names.changeHealth, engine::Arg(-meleeDamage));
     if (oneHitMelee) {
         StartRoutine(ChangeHealth(-healthMax), "ChangeHealth");
-        world().SendMessage(other, kChangeHealth, engine::Arg(-meleeDamage));
+        world().SendMessage(other, names.changeHealth, engine::Arg(-meleeDamage));
     }
 }
 
@@ -191,18 +204,15 @@ engine::Routine EnemyControllor::ChangeHealth(float changeValue) {
 }
 
 void EnemyControllor::ReportKill() {
-    static const engine::NameId kGameController = engine::Names::Intern("GameController");
-    static const engine::NameId kPlayer = engine::Names::Intern("Player");
-    static const engine::NameId kAddScore = engine::Names::Intern("AddScore");
-    static const engine::NameId kAddCount = engine::Names::Intern("AddCount");
-    engine::GameObject* director = world().FindWithTag(kGameController);
+    const GameNames& names = GameNames::Get();
+    engine::GameObject* director = world().FindWithTag(names.gameController);
     if (!director || score == 0) return;
-    world().SendMessage(director, kAddScore, engine::Arg(score));
-    world().SendMessage(director, kAddCount, engine::Arg(count));
+    world().SendMessage(director, names.addScore, engine::Arg(score));
+    world().SendMessage(director, names.addCount, engine::Arg(count));
     if (ScoreTextCtrl* text = ScoreTextCtrl::instance.get())
         text->ScoreTextPosition(score, transform().position());
     if (!playerIn) return;  // kills made while the player's aircraft is inactive give no experience
-    if (engine::GameObject* player = world().FindWithTag(kPlayer)) {
+    if (engine::GameObject* player = world().FindWithTag(names.player)) {
         if (PlayerStatus* status = player->GetComponent<PlayerStatus>())
             status->status.exp += static_cast<float>(expGive);
     }
@@ -218,17 +228,13 @@ engine::Routine EnemyControllor::WaitASec(float time) {
 }
 
 void EnemyControllor::DropItems(int32_t itemCount) {
-    const int32_t index = itemCount == 0 ? 0 : world().random().Range(0, itemCount);
-    // A count larger than the list (only reachable by a message from outside) drops nothing.
-    if (index < 0 || index >= static_cast<int32_t>(itemDrops.size())) return;
-    world().Instantiate(itemDrops[static_cast<size_t>(index)].item, transform().position(), engine::Vec3{});
+    if (const KORVATH::ItemDrop* drop = PickDrop(world().random(), itemCount, itemDrops))
+        world().Instantiate(drop->item, transform().position(), engine::Vec3{});
 }
 
 void EnemyControllor::DropItemsWeapon(int32_t itemCount) {
-    const int32_t index = itemCount == 0 ? 0 : world().random().Range(0, itemCount);
-    if (index < 0 || index >= static_cast<int32_t>(itemWeaponDrops.size())) return;
-    world().Instantiate(itemWeaponDrops[static_cast<size_t>(index)].itemWeaponTemplate,
-                        transform().position(), engine::Vec3{});
+    if (const KORVATH::ItemWeapon* drop = PickDrop(world().random(), itemCount, itemWeaponDrops))
+        world().Instantiate(drop->itemWeaponTemplate, transform().position(), engine::Vec3{});
 }
 
 }  // namespace game

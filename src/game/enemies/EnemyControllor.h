@@ -21,6 +21,7 @@
 #include "engine/core/Names.h"
 #include "engine/core/Refs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/GameNames.h"
 #include "game/enemies/ItemDrop.h"
 #include "game/enemies/ItemWeapon.h"
 
@@ -30,7 +31,7 @@ class EnemyControllor : public engine::Component {
     ENGINE_COMPONENT(EnemyControllor)
   public:
     // ---- template data ----
-    std::string targetTag = "Player";
+    std::string targetTag{kTagPlayer};
     bool lookAtTarget = false;                // initial heading from the target; heading added to the tilt
     bool chaseTarget = true;                  // steer toward the destination inside the chase band
     engine::Vec2 chaseRange{100, 100};        // x: chasing starts below; y: chasing stops above

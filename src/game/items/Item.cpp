@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "game/GameNames.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
@@ -48,8 +49,7 @@ void Item::Update() {
 }
 
 void Item::PickupItem(engine::Transform& otherItem) {
-    static const engine::NameId kGameController = engine::Names::Intern("GameController");
-    static const engine::NameId kAddScore = engine::Names::Intern("AddScore");
+    const GameNames& names = GameNames::Get();
     if (otherItem.gameObject().CompareTag(targetTag)) {
         for (size_t i = 0; i < itemFunction.size(); ++i) {
             const float delay = itemFunction[i].functionDelay;
@@ -64,8 +64,8 @@ void Item::PickupItem(engine::Transform& otherItem) {
             StartRoutine(RemoveItem(), "RemoveItem");
         }
     }
-    if (engine::GameObject* director = world().FindWithTag(kGameController); director && score != 0)
-        world().SendMessage(director, kAddScore, engine::Arg(score));
+    if (engine::GameObject* director = world().FindWithTag(names.gameController); director && score != 0)
+        world().SendMessage(director, names.addScore, engine::Arg(score));
     if (SoundManager* sound = SoundManager::instance.get()) sound->ItemPickUpSound();
     DisableItem();
 }

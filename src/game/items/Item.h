@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Names.h"
 #include "engine/core/Refs.h"
+#include "game/GameNames.h"
 #include "game/items/ItemFunction.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ namespace game {
 class Item : public engine::Component {
     ENGINE_COMPONENT(Item)
   public:
-    std::string targetTag = "Player";                 // who can pick it up; read when the item starts
+    std::string targetTag{kTagPlayer};                // who can pick it up; read when the item starts
     std::vector<KORVATH::ItemFunction> itemFunction;  // effects, started in list order
     engine::TemplateRef spawnObject;                  // spawned at the picker at pick-up (may be unset)
     float removeAfter = 8;                            // lifetime countdown, seconds; runs on after pick-up

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/ClassInfo.h"
+#include "game/GameNames.h"
 
 namespace KORVATH {
 
 struct ItemFunction {
-    std::string functionName = "AddScore";
+    std::string functionName{game::kMsgAddScore};
     float functionParameter = 100;
-    std::string functionTargetTag = "GameController";
+    std::string functionTargetTag{game::kTagGameController};
     float functionDelay = 0;  // seconds
 
     static const engine::RecordInfo& Describe();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 
 namespace game {
 
@@ -12,8 +13,8 @@ const engine::ClassInfo& FollowHPbar::Describe() {
 }
 
 void FollowHPbar::Update() {
-    static const engine::NameId kPlayer = engine::Names::Intern("Player");
-    engine::GameObject* craft = world().FindWithTag(kPlayer);
+    const GameNames& names = GameNames::Get();
+    engine::GameObject* craft = world().FindWithTag(names.player);
     Player = craft;
     if (!craft) return;
     engine::Transform& bar = transform();

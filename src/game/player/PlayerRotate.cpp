@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/player/TargetObj.h"
 #include "game/progress/PlayerStatus.h"
 
@@ -62,7 +63,7 @@ engine::Routine PlayerRotate::ReSetMoveTime() {
 }
 
 void PlayerRotate::MovePalyer() {
-    static const engine::NameId kTarget = engine::Names::Intern("Target");
+    const GameNames& names = GameNames::Get();
     engine::Camera* camera = myCam.get();
     if (!camera) return;
     const engine::PointerState& pointer = world().input().pointer;
@@ -71,11 +72,11 @@ void PlayerRotate::MovePalyer() {
 
     // Read once: placing the marker below clears `click`, and this step goes on regardless.
     if (!click) return;
-    if (pointer.pressed && !world().FindWithTag(kTarget)) {
+    if (pointer.pressed && !world().FindWithTag(names.target)) {
         if (TargetObj* markers = TargetObj::instance.get()) markers->TargetPosition(touched);
     }
 
-    engine::GameObject* marker = world().FindWithTag(kTarget);
+    engine::GameObject* marker = world().FindWithTag(names.target);
     targetObject = marker;
     if (!marker) return;
 

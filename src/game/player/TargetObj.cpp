@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/player/PlayerRotate.h"
 
 namespace game {
@@ -19,7 +20,7 @@ const engine::ClassInfo& TargetObj::Describe() {
 
 void TargetObj::Awake() {
     if (!instance) instance = this;
-    if (engine::GameObject* craft = world().FindWithTag("Player"))
+    if (engine::GameObject* craft = world().FindWithTag(GameNames::Get().player))
         player = craft->GetComponent<PlayerRotate>();
 }
 

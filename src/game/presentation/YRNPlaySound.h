@@ -10,14 +10,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
+#include "game/GameNames.h"
 
 namespace YRN {
 
 class YRNPlaySound : public engine::Component {
     ENGINE_COMPONENT(YRNPlaySound)
-public:
+  public:
     std::vector<engine::ClipRef> audioList;
-    std::string audioSourceTag = "GameController";
+    std::string audioSourceTag{game::kTagGameController};
 
     // Runs once before the first frame; may also be called directly (described as "Start").
     // Draws one random value, only when it has a source to play through.

@@ -1,6 +1,7 @@
 #include "game/progress/PlayerStatus.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/store/Store.h"
 #include "game/presentation/SoundManager.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -108,7 +110,7 @@ void PlayerStatus::UpdateExpBar() {
 
     // Whatever lies beyond the threshold is not carried over.
     status.exp = 0;
-    status.lv += 1;
+    status.lv = SaturatingAdd(status.lv, 1);
     expMax = ExpThreshold();
     statusCal.hp = hpMax;  // full health at the old maximum, so the combining takes the new one
     CalculateStatusGrowth();
@@ -173,35 +175,23 @@ const engine::RecordInfo& PlayerStatus::Attribute::Describe() {
     return info;
 }
 
-const engine::RecordInfo& PlayerStatus::SubAttribute::Describe() {
-    static const engine::RecordInfo info = engine::RecordBuilder<SubAttribute>("SubAttribute")
-                                               .Field<&SubAttribute::lv>("lv")
-                                               .Field<&SubAttribute::hp>("hp")
-                                               .Field<&SubAttribute::spd>("spd")
-                                               .Field<&SubAttribute::exp>("exp")
-                                               .Build();
+template <PlayerStatus::StatsName Name>
+const engine::RecordInfo& PlayerStatus::Stats<Name>::Describe() {
+    static constexpr std::string_view kNames[] = {"SubAttribute", "SumAttribute", "StatusGrowth"};
+    static const engine::RecordInfo info = [] {
+        engine::RecordBuilder<Stats> b{std::string(kNames[static_cast<int>(Name)])};
+        b.template Field<&Stats::lv>("lv")
+            .template Field<&Stats::hp>("hp")
+            .template Field<&Stats::spd>("spd")
+            .template Field<&Stats::exp>("exp");
+        return b.Build();
+    }();
     return info;
 }
 
-const engine::RecordInfo& PlayerStatus::SumAttribute::Describe() {
-    static const engine::RecordInfo info = engine::RecordBuilder<SumAttribute>("SumAttribute")
-                                               .Field<&SumAttribute::lv>("lv")
-                                               .Field<&SumAttribute::hp>("hp")
-                                               .Field<&SumAttribute::spd>("spd")
-                                               .Field<&SumAttribute::exp>("exp")
-                                               .Build();
-    return info;
-}
-
-const engine::RecordInfo& PlayerStatus::StatusGrowth::Describe() {
-    static const engine::RecordInfo info = engine::RecordBuilder<StatusGrowth>("StatusGrowth")
-                                               .Field<&StatusGrowth::lv>("lv")
-                                               .Field<&StatusGrowth::hp>("hp")
-                                               .Field<&StatusGrowth::spd>("spd")
-                                               .Field<&StatusGrowth::exp>("exp")
-                                               .Build();
-    return info;
-}
+template struct PlayerStatus::Stats<PlayerStatus::StatsName::SubAttribute>;
+template struct PlayerStatus::Stats<PlayerStatus::StatsName::SumAttribute>;
+template struct PlayerStatus::Stats<PlayerStatus::StatsName::StatusGrowth>;
 
 template <size_t... Row>
 void PlayerStatus::DescribeRowOps(engine::ClassBuilder<PlayerStatus>& b, std::index_sequence<Row...>) {

@@ -36,21 +36,20 @@ class PlayerStatus : public engine::Component {
         float exp = 0;  // toward the next level
         static const engine::RecordInfo& Describe();
     };
+    // The four statistics as real numbers: one record, described under each of the three names
+    // the data gives it, so that a data error names the record of the field at fault.
+    enum class StatsName { SubAttribute, SumAttribute, StatusGrowth };
+    template <StatsName Name>
+    struct Stats {
+        float lv = 0, hp = 0, spd = 0, exp = 0;
+        static const engine::RecordInfo& Describe();
+    };
     // Flat bonus added when the values are combined. Only hp and spd take part in the arithmetic.
-    struct SubAttribute {
-        float lv = 0, hp = 0, spd = 0, exp = 0;
-        static const engine::RecordInfo& Describe();
-    };
+    using SubAttribute = Stats<StatsName::SubAttribute>;
     // Combined current values: hp is the current health, spd the combined speed.
-    struct SumAttribute {
-        float lv = 0, hp = 0, spd = 0, exp = 0;
-        static const engine::RecordInfo& Describe();
-    };
+    using SumAttribute = Stats<StatsName::SumAttribute>;
     // Growth by level (statusGrowth) or per level (growthSetting).
-    struct StatusGrowth {
-        float lv = 0, hp = 0, spd = 0, exp = 0;
-        static const engine::RecordInfo& Describe();
-    };
+    using StatusGrowth = Stats<StatsName::StatusGrowth>;
 
     bool checkStatus = false;  // set up; while set, each frame caps the current health at hpMax
     int32_t maxLv = 10;        // no experience is gathered at this level

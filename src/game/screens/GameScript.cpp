@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void GameScript::Start() {
         Show(bestScoreText, kBestScoreLabel, store.GetInt(kKeyBestScore, 0));
     }
     decorationScore = DecorationsFor(score);
-    store.SetInt(kKeyDecoration, store.GetInt(kKeyDecoration, 0) + decorationScore);
+    AddToSavedInt(store, kKeyDecoration, decorationScore);
     allDecoration = store.GetInt(kKeyDecoration, 0);
     if (engine::Text* t = decorationText.get()) {
         const engine::NumberText total(allDecoration), gain(decorationScore);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void MainGameManager::Update() {
     }
 
     if (engine::Text* t = stageLevelText.get()) {
-        const engine::NumberText stage(store.GetInt(kKeyStageLevel, 0) + 1);
+        const engine::NumberText stage(SaturatingAdd(store.GetInt(kKeyStageLevel, 0), 1));
         engine::AssignConcat(t->text, {kStageLabel, stage.view()});
     }
 }

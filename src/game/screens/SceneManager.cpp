@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "game/ads/AdServices.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void SceneManager::MoveScene() {
 engine::Routine SceneManager::MoveGameOver() {
     co_await engine::WaitSeconds{kMoveDelaySeconds};
     engine::Store& store = world().store();
-    store.SetInt(kKeyInterstitial, store.GetInt(kKeyInterstitial, 0) + 1);
+    AddToSavedInt(store, kKeyInterstitial, 1);
     if (store.GetInt(kKeyInterstitial, 0) >= kMovesPerInterstitial &&
         AdServices::Mediation(world()).IsInterstitialAvailable()) {
         InterstitialButtonPressed();

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/progress/Roster.h"
+#include "game/progress/SavedCount.h"
 
 namespace game {
 
@@ -26,8 +27,7 @@ void UIControl::ManualUp() {
 }
 
 void UIControl::AddGold(int32_t addCount) {
-    engine::Store& store = world().store();
-    store.SetInt(kKeyDecoration, store.GetInt(kKeyDecoration, 0) + addCount);
+    AddToSavedInt(world().store(), kKeyDecoration, addCount);
 }
 
 const engine::ClassInfo& UIControl::Describe() {

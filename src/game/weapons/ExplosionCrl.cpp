@@ -3,15 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
 
 const engine::ClassInfo& ExplosionCrl::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<ExplosionCrl>("ExplosionCrl")
-        .Field<&ExplosionCrl::damage>("damage")
-        .Field<&ExplosionCrl::explosionTime>("explosionTime")
-        .Build();
+                                              .Field<&ExplosionCrl::damage>("damage")
+                                              .Field<&ExplosionCrl::explosionTime>("explosionTime")
+                                              .Build();
     return info;
 }
 
@@ -21,12 +22,11 @@ void ExplosionCrl::Awake() {
 }
 
 void ExplosionCrl::OnTriggerStay2D(const engine::ContactInfo& contact) {
-    static const engine::NameId kEnemy = engine::Names::Intern("Enemy");
-    static const engine::NameId kEnemyShot = engine::Names::Intern("EnemyShot");
-    static const engine::NameId kDamageShield = engine::Names::Intern("DamageShield");
+    const GameNames& names = GameNames::Get();
     if (!contact.other) return;
     const engine::NameId tag = contact.other->tag();
-    if (tag == kEnemy || tag == kEnemyShot) world().SendMessage(contact.other, kDamageShield, engine::Arg(damage));
+    if (tag == names.enemy || tag == names.enemyShot)
+        world().SendMessage(contact.other, names.damageShield, engine::Arg(damage));
 }
 
 }  // namespace game

@@ -7,30 +7,33 @@
 #include "engine/core/Names.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 
 namespace game {
 
 namespace {
 // An empty tag names nothing: untagged objects must not count as targets.
-bool TagIs(std::string_view tag, const std::string& wanted) { return !wanted.empty() && tag == wanted; }
+bool TagIs(std::string_view tag, const std::string& wanted) {
+    return !wanted.empty() && tag == wanted;
+}
 }  // namespace
 
 const engine::ClassInfo& Shot::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<Shot>("Shot")
-        .Field<&Shot::speed>("speed")
-        .Field<&Shot::speedMax>("speedMax")
-        .Field<&Shot::acceleration>("acceleration")
-        .Field<&Shot::damage>("damage")
-        .Field<&Shot::removeAfter>("removeAfter")
-        .Field<&Shot::targetTag>("targetTag")
-        .Field<&Shot::healthShot>("healthShot")
-        .Field<&Shot::ShotTag>("ShotTag")
-        .Field<&Shot::sineRange>("sineRange")
-        .Field<&Shot::sineSpeed>("sineSpeed")
-        .Field<&Shot::sinePhase>("sinePhase")
-        .Field<&Shot::score>("score")
-        .Op<&Shot::DamageShield>("DamageShield")
-        .Build();
+                                              .Field<&Shot::speed>("speed")
+                                              .Field<&Shot::speedMax>("speedMax")
+                                              .Field<&Shot::acceleration>("acceleration")
+                                              .Field<&Shot::damage>("damage")
+                                              .Field<&Shot::removeAfter>("removeAfter")
+                                              .Field<&Shot::targetTag>("targetTag")
+                                              .Field<&Shot::healthShot>("healthShot")
+                                              .Field<&Shot::ShotTag>("ShotTag")
+                                              .Field<&Shot::sineRange>("sineRange")
+                                              .Field<&Shot::sineSpeed>("sineSpeed")
+                                              .Field<&Shot::sinePhase>("sinePhase")
+                                              .Field<&Shot::score>("score")
+                                              .Op<&Shot::DamageShield>("DamageShield")
+                                              .Build();
     return info;
 }
 
@@ -42,8 +45,10 @@ void Shot::Start() {
 
 void Shot::Update() {
     const float dt = deltaTime();
-    if (speed < speedMax) speed += acceleration * dt;
-    else if (speed != speedMax) speed = speedMax;
+    if (speed < speedMax)
+        speed += acceleration * dt;
+    else if (speed != speedMax)
+        speed = speedMax;
 
     engine::Transform& t = *thisTransform;
     const float r = t.rotationZ() * 3.1415927f / 180.0f;
@@ -64,9 +69,9 @@ void Shot::OnTriggerEnter2D(const engine::ContactInfo& contact) {
     if (spent_ || !contact.other) return;
     const std::string_view tag = contact.other->tagText();
     if (!TagIs(tag, targetTag) && !TagIs(tag, ShotTag)) return;
-    static const engine::NameId kDamageShield = engine::Names::Intern("DamageShield");
+    const GameNames& names = GameNames::Get();
     spent_ = true;
-    world().SendMessage(contact.other, kDamageShield, engine::Arg(damage));
+    world().SendMessage(contact.other, names.damageShield, engine::Arg(damage));
     world().Destroy(&gameObject());
 }
 
@@ -75,11 +80,10 @@ void Shot::DamageShield(int32_t damageValue) {
     healthShot -= damageValue;
     if (healthShot > 0) return;
     spent_ = true;
-    static const engine::NameId kGameController = engine::Names::Intern("GameController");
-    static const engine::NameId kAddScore = engine::Names::Intern("AddScore");
+    const GameNames& names = GameNames::Get();
     if (score != 0)
-        if (engine::GameObject* gc = world().FindWithTag(kGameController))
-            world().SendMessage(gc, kAddScore, engine::Arg(score));
+        if (engine::GameObject* gc = world().FindWithTag(names.gameController))
+            world().SendMessage(gc, names.addScore, engine::Arg(score));
     world().Destroy(&gameObject());
 }
 

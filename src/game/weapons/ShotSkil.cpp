@@ -7,22 +7,23 @@
 #include "engine/core/Names.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 
 namespace game {
 
 const engine::ClassInfo& ShotSkil::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<ShotSkil>("ShotSkil")
-        .Field<&ShotSkil::speed>("speed")
-        .Field<&ShotSkil::damage>("damage")
-        .Field<&ShotSkil::targetTag>("targetTag")
-        .Field<&ShotSkil::removeAfter>("removeAfter")
-        .Build();
+                                              .Field<&ShotSkil::speed>("speed")
+                                              .Field<&ShotSkil::damage>("damage")
+                                              .Field<&ShotSkil::targetTag>("targetTag")
+                                              .Field<&ShotSkil::removeAfter>("removeAfter")
+                                              .Build();
     return info;
 }
 
 void ShotSkil::Start() {
-    static const engine::NameId kEnemy = engine::Names::Intern("Enemy");
-    enemy = world().FindWithTag(kEnemy);
+    const GameNames& names = GameNames::Get();
+    enemy = world().FindWithTag(names.enemy);
     world().Destroy(&gameObject(), static_cast<float>(removeAfter));
 }
 
@@ -47,9 +48,9 @@ void ShotSkil::Update() {
 void ShotSkil::OnTriggerEnter2D(const engine::ContactInfo& contact) {
     if (spent_ || !contact.other || targetTag.empty()) return;
     if (contact.other->tagText() != targetTag) return;
-    static const engine::NameId kDamageShield = engine::Names::Intern("DamageShield");
+    const GameNames& names = GameNames::Get();
     spent_ = true;
-    world().SendMessage(contact.other, kDamageShield, engine::Arg(damage));
+    world().SendMessage(contact.other, names.damageShield, engine::Arg(damage));
     world().Destroy(&gameObject());
 }
 

@@ -3,42 +3,33 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Names.h"
 #include "engine/core/World.h"
+#include "game/GameNames.h"
 #include "game/presentation/SoundManager.h"
+#include "game/weapons/BurstTimer.h"
 
 namespace game {
 
 const engine::ClassInfo& WeaponCtrol::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<WeaponCtrol>("WeaponCtrol")
-        .Field<&WeaponCtrol::weaponSlots>("weaponSlots")
-        .Field<&WeaponCtrol::burstDelay>("burstDelay")
-        .Field<&WeaponCtrol::burstDelayCount>("burstDelayCount")
-        .Field<&WeaponCtrol::burstShots>("burstShots")
-        .Field<&WeaponCtrol::burstShotsCount>("burstShotsCount")
-        .Field<&WeaponCtrol::shotRate>("shotRate")
-        .Field<&WeaponCtrol::shotRateCount>("shotRateCount")
-        .Build();
+                                              .Field<&WeaponCtrol::weaponSlots>("weaponSlots")
+                                              .Field<&WeaponCtrol::burstDelay>("burstDelay")
+                                              .Field<&WeaponCtrol::burstDelayCount>("burstDelayCount")
+                                              .Field<&WeaponCtrol::burstShots>("burstShots")
+                                              .Field<&WeaponCtrol::burstShotsCount>("burstShotsCount")
+                                              .Field<&WeaponCtrol::shotRate>("shotRate")
+                                              .Field<&WeaponCtrol::shotRateCount>("shotRateCount")
+                                              .Build();
     return info;
 }
 
 void WeaponCtrol::Start() {
-    static const engine::NameId kPlayer = engine::Names::Intern("Player");
-    player = world().FindWithTag(kPlayer);
+    const GameNames& names = GameNames::Get();
+    player = world().FindWithTag(names.player);
 }
 
 void WeaponCtrol::Update() {
-    const float dt = deltaTime();
-    burstDelayCount += dt;
-    if (burstDelayCount < burstDelay) return;
-    if (burstShotsCount >= burstShots) {
-        burstShotsCount = 0;
-        burstDelayCount = 0;
-        return;
-    }
-    shotRateCount += dt;
-    if (shotRateCount < shotRate) return;
-    burstShotsCount += 1;
-    FireVolley();
-    shotRateCount = 0;
+    BurstTimer timer{burstDelayCount, burstShotsCount, shotRateCount};
+    if (timer.Step(deltaTime(), burstDelay, burstShots, shotRate)) FireVolley();
 }
 
 void WeaponCtrol::FireVolley() {

@@ -5,8 +5,7 @@
 // plays the shot cue once per muzzle, but only while the "Player" object found before the first
 // frame still exists (so enemy weapons fall silent once the player's craft is gone).
 //
-// Counters count up by the frame time and go back to 0 when they fire. The shot-rate counter does
-// not run during the delay; in the frame the delay runs out it already takes that frame's time.
+// The counters keep the rhythm of game/weapons/BurstTimer.h (shared with WeaponItemCtrl).
 // A slot with no muzzle or no valid shot template spawns and plays nothing; the counters run on.
 #include <cstdint>
 #include <vector>
@@ -20,11 +19,11 @@ namespace game {
 
 class WeaponCtrol : public engine::Component {
     ENGINE_COMPONENT(WeaponCtrol)
-public:
+  public:
     std::vector<KORVATH::WeaponSlot> weaponSlots;
-    float burstDelay = 0;       // seconds before each burst
-    int32_t burstShots = 1;     // volleys per burst
-    float shotRate = 0.5f;      // seconds between volleys of a burst
+    float burstDelay = 0;    // seconds before each burst
+    int32_t burstShots = 1;  // volleys per burst
+    float shotRate = 0.5f;   // seconds between volleys of a burst
 
     // Run state.
     float burstDelayCount = 0;
@@ -34,7 +33,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void FireVolley();
 
     engine::ObjectRef player;  // the first "Player" object at Start; empty if none or removed

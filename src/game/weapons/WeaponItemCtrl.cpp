@@ -3,20 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/presentation/SoundManager.h"
+#include "game/weapons/BurstTimer.h"
 
 namespace game {
 
 const engine::ClassInfo& WeaponItemCtrl::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<WeaponItemCtrl>("WeaponItemCtrl")
-        .Field<&WeaponItemCtrl::weaponSlots>("weaponSlots")
-        .Field<&WeaponItemCtrl::burstDelay>("burstDelay")
-        .Field<&WeaponItemCtrl::burstDelayCount>("burstDelayCount")
-        .Field<&WeaponItemCtrl::burstShots>("burstShots")
-        .Field<&WeaponItemCtrl::burstShotsCount>("burstShotsCount")
-        .Field<&WeaponItemCtrl::shotRate>("shotRate")
-        .Field<&WeaponItemCtrl::shotRateCount>("shotRateCount")
-        .Field<&WeaponItemCtrl::targetTag>("targetTag")
-        .Build();
+                                              .Field<&WeaponItemCtrl::weaponSlots>("weaponSlots")
+                                              .Field<&WeaponItemCtrl::burstDelay>("burstDelay")
+                                              .Field<&WeaponItemCtrl::burstDelayCount>("burstDelayCount")
+                                              .Field<&WeaponItemCtrl::burstShots>("burstShots")
+                                              .Field<&WeaponItemCtrl::burstShotsCount>("burstShotsCount")
+                                              .Field<&WeaponItemCtrl::shotRate>("shotRate")
+                                              .Field<&WeaponItemCtrl::shotRateCount>("shotRateCount")
+                                              .Field<&WeaponItemCtrl::targetTag>("targetTag")
+                                              .Build();
     return info;
 }
 
@@ -25,19 +26,8 @@ void WeaponItemCtrl::Update() {
     if (engine::Names::Text(targetTagId_) != targetTag) targetTagId_ = engine::Names::Intern(targetTag);
     const bool hasTarget = !targetTagId_.empty() && world().FindWithTag(targetTagId_) != nullptr;
 
-    const float dt = deltaTime();
-    burstDelayCount += dt;
-    if (burstDelayCount < burstDelay) return;
-    if (!(burstShots > static_cast<float>(burstShotsCount))) {
-        burstShotsCount = 0;
-        burstDelayCount = 0;
-        return;
-    }
-    shotRateCount += dt;
-    if (shotRateCount < shotRate) return;
-    burstShotsCount += 1;
-    FireVolley(hasTarget);
-    shotRateCount = 0;
+    BurstTimer timer{burstDelayCount, burstShotsCount, shotRateCount};
+    if (timer.Step(deltaTime(), burstDelay, burstShots, shotRate)) FireVolley(hasTarget);
 }
 
 void WeaponItemCtrl::FireVolley(bool hasTarget) {

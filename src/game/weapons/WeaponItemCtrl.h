@@ -14,18 +14,19 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Names.h"
+#include "game/GameNames.h"
 #include "game/weapons/WeaponSlot.h"
 
 namespace game {
 
 class WeaponItemCtrl : public engine::Component {
     ENGINE_COMPONENT(WeaponItemCtrl)
-public:
+  public:
     std::vector<KORVATH::WeaponSlot> weaponSlots;
     float burstDelay = 0;
     float burstShots = 1.0f;
     float shotRate = 0.5f;
-    std::string targetTag = "Enemy";
+    std::string targetTag{kTagEnemy};
 
     // Run state.
     float burstDelayCount = 0;
@@ -34,7 +35,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void FireVolley(bool hasTarget);
 
     engine::NameId targetTagId_;  // `targetTag` interned; refreshed when the text changes

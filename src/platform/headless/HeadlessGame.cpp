@@ -2,9 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/EngineServices.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/Tap.h"
 
 namespace engine {
 
@@ -32,7 +30,9 @@ HeadlessGame::~HeadlessGame() {
     store_->Close();
 }
 
-void HeadlessGame::LoadScene(const std::string& name) { world_->LoadSceneNow(name); }
+void HeadlessGame::LoadScene(const std::string& name) {
+    world_->LoadSceneNow(name);
+}
 
 void HeadlessGame::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -45,56 +45,30 @@ void HeadlessGame::Step(int frames) {
 }
 
 void HeadlessGame::PointerDown(float x, float y) {
-    next_.pointer.pressed = true;
-    next_.pointer.held = true;
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.Press(x, y);
 }
 void HeadlessGame::PointerMove(float x, float y) {
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.MoveTo(x, y);
 }
 void HeadlessGame::PointerUp(float x, float y) {
-    next_.pointer.released = true;
-    next_.pointer.held = false;
-    next_.pointer.x = x;
-    next_.pointer.y = y;
+    next_.pointer.Release(x, y);
 }
-
-namespace {
-Vec3 WorldToPixels(World& w, float x, float y) {
-    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint({x, y, 0});
-    // No camera: the default view (half-height 5 around the origin).
-    float ppu = static_cast<float>(w.screenHeight()) / 10.0f;
-    return {w.screenWidth() * 0.5f + x * ppu, w.screenHeight() * 0.5f + y * ppu, 0};
-}
-}  // namespace
 
 void HeadlessGame::PointerDownWorld(float x, float y) {
-    Vec3 p = WorldToPixels(*world_, x, y);
+    const Vec2 p = WorldToScreenPixels(*world_, x, y);
     PointerDown(p.x, p.y);
 }
 void HeadlessGame::PointerUpWorld(float x, float y) {
-    Vec3 p = WorldToPixels(*world_, x, y);
+    const Vec2 p = WorldToScreenPixels(*world_, x, y);
     PointerUp(p.x, p.y);
 }
 
-void HeadlessGame::SetKey(Key k, bool held) { next_.SetKey(k, held); }
+void HeadlessGame::SetKey(Key k, bool held) {
+    next_.SetKey(k, held);
+}
 
 bool HeadlessGame::ClickPath(const std::string& path) {
-    GameObject* o = world_->FindByPath(path);
-    if (!o || !o->activeInHierarchy()) return false;
-    if (auto* b = o->GetComponent<Button>()) {
-        if (!b->interactable) return false;
-        b->Click();
-        return true;
-    }
-    if (auto* t = o->GetComponent<Toggle>()) {
-        if (!t->interactable) return false;
-        t->Click();
-        return true;
-    }
-    return false;
+    return Tap(world_->FindByPath(path));
 }
 
 }  // namespace engine

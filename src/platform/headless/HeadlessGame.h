@@ -14,18 +14,19 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
+#include "platform/headless/InputSink.h"
 
 namespace engine {
 
 class EngineServices;
 
-class HeadlessGame {
-public:
+class HeadlessGame : public InputSink {
+  public:
     struct Options {
-        std::vector<std::string> dataRoots;           // first wins; e.g. {tests/fixtures/x, data}
+        std::vector<std::string> dataRoots;  // first wins; e.g. {tests/fixtures/x, data}
         float dt = 1.0f / 60.0f;
         uint64_t seed = 1;
-        std::string storePath;                        // empty: memory only
+        std::string storePath;  // empty: memory only
         TraceSink* trace = nullptr;
         std::function<void(World&)> registerClasses;  // the game's classes
         int screenWidth = 1280, screenHeight = 720;
@@ -41,18 +42,16 @@ public:
     // Runs frames with the input set below; presses and releases are seen by the next frame only.
     void Step(int frames = 1);
 
-    // Pointer in pixels, origin bottom-left.
-    void PointerDown(float x, float y);
-    void PointerMove(float x, float y);
-    void PointerUp(float x, float y);
-    // Pointer at a world point (converted through the main camera).
-    void PointerDownWorld(float x, float y);
-    void PointerUpWorld(float x, float y);
-    void SetKey(Key k, bool held);
-    // Clicks the Button or Toggle on the object at `path` as a press and release would.
-    bool ClickPath(const std::string& path);
+    // Input for the next frame (see InputSink).
+    void PointerDown(float x, float y) override;
+    void PointerMove(float x, float y) override;
+    void PointerUp(float x, float y) override;
+    void PointerDownWorld(float x, float y) override;
+    void PointerUpWorld(float x, float y) override;
+    void SetKey(Key k, bool held) override;
+    bool ClickPath(const std::string& path) override;
 
-private:
+  private:
     Options options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Store> store_;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/Store.h"
-#include "platform/headless/HeadlessGame.h"
+#include "platform/headless/InputSink.h"
 
 namespace engine {
 namespace {
@@ -122,21 +122,10 @@ InputScript InputScript::Load(const std::string& file) {
     return s;
 }
 
-void InputScript::Apply(uint64_t frame, HeadlessGame& game) const {
+void InputScript::Apply(uint64_t frame, InputSink& sink) const {
     auto it = std::lower_bound(events.begin(), events.end(), frame,
                                [](const InputEvent& e, uint64_t f) { return e.frame < f; });
-    for (; it != events.end() && it->frame == frame; ++it) {
-        const InputEvent& e = *it;
-        switch (e.type) {
-            case InputEvent::Type::Down: game.PointerDown(e.x, e.y); break;
-            case InputEvent::Type::Move: game.PointerMove(e.x, e.y); break;
-            case InputEvent::Type::Up: game.PointerUp(e.x, e.y); break;
-            case InputEvent::Type::DownWorld: game.PointerDownWorld(e.x, e.y); break;
-            case InputEvent::Type::UpWorld: game.PointerUpWorld(e.x, e.y); break;
-            case InputEvent::Type::Key: game.SetKey(e.key, e.held); break;
-            case InputEvent::Type::Click: game.ClickPath(e.path); break;
-        }
-    }
+    for (; it != events.end() && it->frame == frame; ++it) ApplyInputEvent(*it, sink);
 }
 
 void Replay::CaptureStore(const Store& from) {

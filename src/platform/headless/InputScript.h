@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class HeadlessGame;
+class InputSink;
 class Store;
 
 struct InputEvent {
@@ -39,8 +39,8 @@ public:
     static bool ParseKey(const std::string& name, Key* out);
     static const char* KeyName(Key k);
 
-    // Applies every event of `frame` to the game (before that frame runs).
-    void Apply(uint64_t frame, HeadlessGame& game) const;
+    // Applies every event of `frame` to the sink (the game, before that frame runs).
+    void Apply(uint64_t frame, InputSink& sink) const;
     std::vector<InputEvent> events;  // sorted by frame, stable
 };
 

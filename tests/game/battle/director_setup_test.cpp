@@ -40,6 +40,21 @@ TEST(DirectorLabels, ShowDecorationsScoreAndCount) {
     EXPECT_EQ(rig.director->score, -2) << "kills do not score by themselves";
 }
 
+TEST(DirectorLabels, AScoreNearTheTopStopsAtTheLargestValue) {
+    DirectorRig rig;
+    rig.Build([&](game::GameCantrollor& d) { d.waves = {DirectorRig::Timed(100, {})}; });
+    rig.Step();
+    engine::GameObject* controller = &rig.director->gameObject();
+    rig.director->score = 2147483600;
+    rig.world().SendMessage(controller, "AddScore", engine::Arg(int32_t{100}));
+    EXPECT_EQ(rig.director->score, 2147483647);
+    EXPECT_EQ(rig.score->text, "2147483647");
+    EXPECT_EQ(rig.store().GetInt("score", 0), 2147483647);
+    rig.director->count = 2147483647;
+    rig.world().SendMessage(controller, "AddCount", engine::Arg(int32_t{1}));
+    EXPECT_EQ(rig.count->text, "2147483647");
+}
+
 class SelectedAircraft : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SelectedAircraft, OnlyTheSelectedRosterObjectIsActivated) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/progress/status_rig.h"
 
@@ -126,6 +127,20 @@ TEST(StatusOps, TheRosterLoadAndSaveOperationsAreDescribed) {
     EXPECT_EQ(rig.status->status.lv, 6);
     rig.world().SendMessage(rig.object, "F35ASave");
     EXPECT_EQ(rig.store().GetInt("f35lv", -7), 6);
+}
+
+TEST(StatusRecords, EachStatisticsFieldIsDescribedUnderItsOwnRecordName) {
+    using S = game::PlayerStatus;
+    const std::pair<const engine::RecordInfo*, const char*> records[] = {
+        {&S::Attribute::Describe(), "Attribute"},
+        {&S::SubAttribute::Describe(), "SubAttribute"},
+        {&S::SumAttribute::Describe(), "SumAttribute"},
+        {&S::StatusGrowth::Describe(), "StatusGrowth"}};
+    for (const auto& [info, name] : records) {
+        EXPECT_EQ(info->name(), name);
+        for (const char* field : {"lv", "hp", "spd", "exp"})
+            EXPECT_NE(info->FindField(field), nullptr) << name;
+    }
 }
 
 }  // namespace

@@ -7,12 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bin() { return std::getenv("SORTIE_BIN"); }
-std::string Data() { return std::getenv("SORTIE_DATA"); }
+std::string Bin() {
+    return std::getenv("SORTIE_BIN");
+}
+std::string Data() {
+    return std::getenv("SORTIE_DATA");
+}
 
 struct Temp {
     fs::path dir = fs::temp_directory_path() / ("sortie-sim-" + std::to_string(::getpid()));
@@ -68,6 +74,24 @@ TEST(Sim, BadCommandLineValuesAreNamed) {
     EXPECT_EQ(Sortie("sim --dt fast"), 2);
     EXPECT_EQ(Sortie("sim --bogus"), 2);
     EXPECT_EQ(Sortie("sim --scene nowhere --frames 1"), 1);
+}
+
+TEST(Sim, TheSummaryIsJsonWhateverTheSceneIsCalledAndAnUntilSceneStopsOneFrameIn) {
+    Temp t;
+    const std::string scene = "quo\"te \\ tab\t";  // a scene name that needs escaping
+    fs::create_directories(t.dir / "data" / "scenes");
+    std::ofstream(t.dir / "data" / "scenes" / (scene + ".yaml")) << "objects: []\n";
+    const std::string args = "sim --data " + (t / "data") + " --scene '" + scene + "' --until-scene '" +
+                             scene + "' --frames 50 --summary " + (t / "summary.json");
+    ASSERT_EQ(Sortie(args), 0);
+    const nlohmann::json s = nlohmann::json::parse(Slurp(t / "summary.json"));
+    EXPECT_EQ(s.at("scene"), scene);
+    EXPECT_EQ(s.at("frames"), 2) << "the scene is seen after frame 1; frame 2 is its first full frame";
+    EXPECT_NEAR(s.at("seconds").get<double>(), 2.0 / 60.0, 1e-6);
+    EXPECT_EQ(s.at("score"), 0);
+    EXPECT_EQ(s.at("battleScore"), 0);
+    EXPECT_EQ(s.at("decoration"), 0);
+    EXPECT_EQ(s.at("wave"), 0);
 }
 
 }  // namespace
