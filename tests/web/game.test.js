@@ -45,6 +45,8 @@ describe('the web build', { timeout: 600000 }, () => {
     const s = await h.waitState(page, 'the hangar with its labels', (st) => st.scene === 'main' && st.labels.length > 10);
     assert.equal(s.missingGlyphs, 0, 'labels with characters the font lacks');
     assert.equal(s.store.decoration ?? 0, 0);
+    // Browsers let a page make sound only after a gesture: none yet.
+    assert.equal(await h.evaluate(page, 'Module.SDL2.audioContext.state'), 'suspended');
     await page.screenshot({ path: h.shotPath('web_hangar.png') });
   });
 
@@ -53,6 +55,7 @@ describe('the web build', { timeout: 600000 }, () => {
     for (const [label, total] of [['+20', 20], ['+10', 30]]) {
       const at = await h.labelCentre(page, label);
       await finger.tap(at.x, at.y);
+      await h.until(page, "Module.SDL2.audioContext.state === 'running'", 'sound after the first tap', 2000);
       await h.waitState(page, `${total} decorations`, (st) => st.store.decoration === total, 15000);
     }
     const s = await h.waitState(page, 'one lock fewer', (st) => st.labels.filter((l) => l.text === 'UNLOCKS AT').length === before - 1);
@@ -76,6 +79,24 @@ describe('the web build', { timeout: 600000 }, () => {
     await finger.drag(640, 500, 300, 0, 700);
     s = await h.waitState(page, 'the heading to change', (st) => Math.abs(st.player.heading - heading) > 5, 5000);
     await page.screenshot({ path: h.shotPath('web_battle.png') });
+  });
+
+  it('the first finger steers; a second one is ignored', async () => {
+    await finger.down(400, 500, 1);
+    await finger.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 400, y: 500, id: 1 }, { x: 900, y: 500, id: 2 }] });
+    const heading = (await h.state(page)).player.heading;
+    for (let i = 1; i <= 15; i++) {
+      await finger.move([{ x: 400, y: 500, id: 1 }, { x: 900 - 20 * i, y: 500, id: 2 }]);
+      await h.sleep(30);
+    }
+    await h.sleep(200);
+    assert.ok(Math.abs((await h.state(page)).player.heading - heading) < 0.5, 'the second finger turned the craft');
+    for (let i = 1; i <= 15; i++) {
+      await finger.move([{ x: 400 + 20 * i, y: 500, id: 1 }, { x: 600, y: 500, id: 2 }]);
+      await h.sleep(30);
+    }
+    await finger.up();
+    await h.waitState(page, 'the first finger to turn the craft', (st) => Math.abs(st.player.heading - heading) > 5, 3000);
   });
 
   it('a hidden page pauses; the tap that resumes is not a gameplay tap', async () => {
@@ -121,12 +142,12 @@ describe('the web build', { timeout: 600000 }, () => {
     await finger.tap(at.x, at.y);
     await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
     kept.decoration += 10;
-    const synced = await page.evaluate('Module.sortieSyncCount');
+    const synced = await h.evaluate(page, 'Module.sortieSyncCount');
     const other = await run.browser.newPage();
     await other.bringToFront();
     await h.waitState(page, 'the pause', (st) => st.pausedByPlayer, 5000);
     // Hidden, the page copies the files to IndexedDB at once, not at the next look.
-    await page.waitForFunction(`Module.sortieSyncCount > ${synced}`, { timeout: 400, polling: 20 });
+    await h.until(page, `Module.sortieSyncCount > ${synced}`, 'the copy to IndexedDB', 400);
     run.browser.process().kill('SIGKILL');
     await new Promise((ok) => run.browser.process().once('exit', ok)).catch(() => {});
     run = await h.launch(run.userDataDir);
@@ -136,9 +157,9 @@ describe('the web build', { timeout: 600000 }, () => {
   });
 
   it('starts offline once it has been visited', async () => {
-    await page.waitForFunction('navigator.serviceWorker && navigator.serviceWorker.controller !== null', { timeout: 20000 })
+    await h.until(page, 'navigator.serviceWorker && navigator.serviceWorker.controller !== null', 'the service worker', 20000, 100)
       .catch(async () => { await page.reload({ waitUntil: 'load' }); await h.waitForGame(page); });
-    await page.evaluate('navigator.serviceWorker.ready');
+    await h.evaluate(page, 'navigator.serviceWorker.ready.then(() => true)');
     await page.setOfflineMode(true);
     const served = [...server.requests.values()].reduce((a, b) => a + b, 0);
     await page.reload({ waitUntil: 'load' });
@@ -156,7 +177,7 @@ describe('the web build', { timeout: 600000 }, () => {
     await h.waitForGame(p);
     const f = await h.Finger.on(p);
     await f.tap(640, 700);
-    await p.waitForFunction('document.fullscreenElement !== null', { timeout: 5000 });
+    await h.until(p, 'document.fullscreenElement !== null', 'full screen', 5000);
     assert.deepEqual(quirks.errors().filter((l) => !/touchstart event with cancelable=false/.test(l.text)), []);
     await p.close();
   });

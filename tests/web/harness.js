@@ -19,13 +19,18 @@ const types = {
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // Serves `site` on 127.0.0.1 at a free port; paths outside the site are refused. `requests`
-// counts what was asked for, by path.
+// counts what was asked for, by path; a path put in `missing` answers 404.
 export async function serve(site) {
   const rootDir = resolve(site);
   const requests = new Map();
+  const missing = new Set();
   const server = createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     requests.set(url.pathname, (requests.get(url.pathname) || 0) + 1);
+    if (missing.has(url.pathname)) {
+      res.writeHead(404).end();
+      return;
+    }
     let path = normalize(join(rootDir, decodeURIComponent(url.pathname)));
     if (path !== rootDir && !path.startsWith(rootDir + '/')) {
       res.writeHead(403).end();
@@ -45,6 +50,7 @@ export async function serve(site) {
   return {
     url: `http://localhost:${server.address().port}/`,
     requests,
+    missing,
     close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
   };
 }
@@ -64,7 +70,8 @@ export async function launch(profile) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=1280,720',
-    '--autoplay-policy=user-gesture-required', `--user-data-dir=${userDataDir}`];
+    // Web Audio's own rule, as a phone applies it: no sound before the page has had a gesture.
+    '--autoplay-policy=document-user-activation-required', `--user-data-dir=${userDataDir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
     defaultViewport: null, protocolTimeout: 60000, handleSIGINT: false, handleSIGTERM: false });
@@ -85,22 +92,45 @@ export class Console {
   errors() { return this.lines.filter((l) => l.type === 'error'); }
 }
 
-// Opens the game in a new page with touch, as a landscape phone sees it.
-export async function open(browser, url, console, name, { width = 1280, height = 720 } = {}) {
+// Opens the game in a new page of `browser` (or of a browser context) with touch, as a landscape
+// phone sees it. `init`, a script, runs in the page before any of its own.
+export async function open(browser, url, console, name, { width = 1280, height = 720, init } = {}) {
   const page = await browser.newPage();
   console.watch(page, name);
   await page.setViewport({ width, height, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
 
+// Evaluates `expression` in the page and returns its value (a promise is awaited). Unlike
+// page.evaluate, which runs as if the user had made a gesture (and so would let the page play
+// sound or go full screen), this gives the page no gesture: only the test's fingers do.
+const sessions = new WeakMap();
+export async function evaluate(page, expression) {
+  if (!sessions.has(page)) sessions.set(page, page.createCDPSession());
+  const cdp = await sessions.get(page);
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Polls `expression` until it is true; `what` names it in the error.
+export async function until(page, expression, what, timeout = 5000, every = 20) {
+  const end = Date.now() + timeout;
+  while (!(await evaluate(page, expression))) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (${expression})`);
+    await sleep(every);
+  }
+}
+
 export async function waitForGame(page, timeout = 30000) {
-  await page.waitForFunction('window.sortieReady === true || !!window.sortieFatal', { timeout, polling: 50 });
-  const fatal = await page.evaluate('window.sortieFatal');
+  await until(page, 'window.sortieReady === true || !!window.sortieFatal', 'the first frame', timeout, 50);
+  const fatal = await evaluate(page, 'window.sortieFatal');
   if (fatal) throw new Error(`the page reports: ${fatal}`);
 }
 
-export const state = (page) => page.evaluate('Module.sortieState()');
+export const state = (page) => evaluate(page, 'Module.sortieState()');
 
 // Polls the game's state until `pass(state)` holds; the last state is in the error otherwise.
 export async function waitState(page, what, pass, timeout = 20000) {
@@ -121,7 +151,7 @@ export async function waitState(page, what, pass, timeout = 20000) {
 export async function labelCentre(page, text) {
   const s = await waitState(page, `the label "${text}"`, (st) => st.labels.some((l) => l.text === text));
   const l = s.labels.find((x) => x.text === text);
-  const scale = await page.evaluate((w) => window.innerWidth / w, s.output[0]);
+  const scale = await evaluate(page, `window.innerWidth / ${s.output[0]}`);
   return { x: (l.x + l.w / 2) * scale, y: (l.y + l.h / 2) * scale };
 }
 

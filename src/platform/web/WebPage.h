@@ -4,7 +4,7 @@
 //
 // Files: the page mounts IndexedDB (IDBFS) at kSaveRoot and loads it before the game starts, so
 // the saved progress, the settings and the kept replays read as plain files. The page copies that
-// folder back to IndexedDB when something in it changed (it looks twice a second) and at once on
+// folder back to IndexedDB when something in it changed (it looks four times a second) and at once on
 // SyncNow; a failure to store (quota, private mode) is shown on the page and the game plays on.
 #include <string>
 
