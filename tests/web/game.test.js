@@ -11,6 +11,10 @@ import * as h from './harness.js';
 
 const site = process.env.SORTIE_WEB_SITE || resolve(dirname(fileURLToPath(import.meta.url)), '../../build/web/site');
 const hangul = /[\uAC00-\uD7AF]/;
+// The battles kept as replays, by file name, as the game's files show them.
+const keptReplays = `(() => {
+  try { return Module.FS.readdir('/sortie/data/replays').filter((n) => /^run-.*\\.json$/.test(n)).sort(); } catch (e) { return []; }
+})()`;
 // Short rewarded videos, so that watching two takes seconds. Headless Chromium delivers every
 // touch after the page went full screen as one it may not cancel (and says so as an error), so the
 // game's pages stay as they are; the full-screen request has a test of its own.
@@ -117,6 +121,19 @@ describe('the web build', { timeout: 600000 }, () => {
     assert.equal(s.target, false, 'the resuming tap was seen as the first of a double tap');
   });
 
+  it('a double tap by touch puts out the marker; a single tap does not', async () => {
+    await h.waitState(page, 'no marker', (st) => !st.target, 10000);
+    await h.sleep(600);  // the taps before are forgotten
+    // A touch that also came in as a mouse press would be a double tap by itself.
+    await finger.tap(900, 550);
+    await h.sleep(600);  // past the double-tap window
+    assert.equal((await h.state(page)).target, false, 'one tap put out the marker');
+    await finger.tap(900, 550);
+    await h.sleep(100);
+    await finger.tap(900, 550);
+    await h.waitState(page, 'the marker', (st) => st.target, 2000);
+  });
+
   it('the battle ends on the results screen, in Korean', async () => {
     const s = await h.waitState(page, 'the results screen', (st) => st.scene === 'GameOver', 240000);
     await h.sleep(1000);
@@ -125,6 +142,9 @@ describe('the web build', { timeout: 600000 }, () => {
     await page.screenshot({ path: h.shotPath('web_results.png') });
     kept.decoration = r.store.decoration;
     assert.ok(s.store.decoration >= 30);
+    // The battle is kept as a replay in the save folder.
+    await h.until(page, `${keptReplays}.length > 0`, 'a kept replay', 5000);
+    kept.replays = await h.evaluate(page, keptReplays);
   });
 
   it('a reload keeps the decorations, the unlocked jets and the setting', async () => {
@@ -135,6 +155,24 @@ describe('the web build', { timeout: 600000 }, () => {
     assert.equal(s.store.decoration, kept.decoration);
     assert.equal(s.labels.filter((l) => l.text === 'UNLOCKS AT').length, kept.locks);
     assert.equal(s.muted, kept.muted);
+    assert.deepEqual(await h.evaluate(page, keptReplays), kept.replays);
+  });
+
+  it('a commit reaches IndexedDB within a second', async () => {
+    const at = await h.labelCentre(page, '+10');
+    // The database and its write-ahead log: a commit changes one of them.
+    const mtime = "Module.FS.readdir('/sortie/data').filter((n) => n.startsWith('progress.db')).map((n) => Module.FS.stat('/sortie/data/' + n).mtime.getTime()).join()";
+    const before = { mtime: await h.evaluate(page, mtime), synced: await h.evaluate(page, 'Module.sortieSyncCount') };
+    await finger.tap(at.x, at.y);
+    await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
+    const rewarded = Date.now();
+    kept.decoration += 10;
+    await h.until(page, `${mtime} !== '${before.mtime}'`, 'the commit', 3000, 10);
+    const committed = Date.now();
+    await h.until(page, `Module.sortieSyncCount > ${before.synced}`, 'the copy to IndexedDB', 3000, 10);
+    const stored = Date.now();
+    process.stdout.write(`# reward to commit ${committed - rewarded} ms, commit to IndexedDB ${stored - committed} ms\n`);
+    assert.ok(stored - committed < 1000, `the commit took ${stored - committed} ms to reach IndexedDB`);
   });
 
   it('hiding the page and then killing the browser keeps the last change', async () => {
