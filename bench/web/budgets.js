@@ -51,7 +51,7 @@ for (let i = 0; i < 5; i++) {
   try {
     const page = await h.open(run.browser, server.url + '?fullscreen=0', new h.Console(), 'budget');
     await h.waitForGame(page, 60000);
-    firstFrames.push(await page.evaluate('window.sortieFirstFrameMs'));
+    firstFrames.push(await h.evaluate(page, 'window.sortieFirstFrameMs'));
   } finally {
     await run.browser.close();
     run.remove();
