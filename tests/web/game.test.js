@@ -44,13 +44,29 @@ describe('the web build', { timeout: 600000 }, () => {
     finger = await h.Finger.on(page);
   }
 
-  it('shows the hangar, every label in the font', async () => {
+  it('shows the hangar, every label in the font; the first tap starts the sound', async () => {
     await reopen('first');
     const s = await h.waitState(page, 'the hangar with its labels', (st) => st.scene === 'main' && st.labels.length > 10);
     assert.equal(s.missingGlyphs, 0, 'labels with characters the font lacks');
     assert.equal(s.store.decoration ?? 0, 0);
     // Browsers let a page make sound only after a gesture: none yet.
     assert.equal(await h.evaluate(page, 'Module.SDL2.audioContext.state'), 'suspended');
+    // Counts the blocks of sound the game sends out that are not silence.
+    await h.evaluate(page, `(() => {
+      const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+      window.sortieSounding = 0;
+      node.onaudioprocess = (e) => {
+        fill(e);
+        if (e.outputBuffer.getChannelData(0).some((v) => v !== 0)) window.sortieSounding++;
+      };
+      return true;
+    })()`);
+    // The first tap (on a button that clicks and changes nothing here) starts the sound, and its
+    // own click is heard.
+    const at = await h.labelCentre(page, 'RESET');
+    await finger.tap(at.x, at.y);
+    await h.until(page, "Module.SDL2.audioContext.state === 'running'", 'sound after the first tap', 2000);
+    await h.until(page, 'window.sortieSounding > 0', "the first tap's click", 2000);
     await page.screenshot({ path: h.shotPath('web_hangar.png') });
   });
 
@@ -59,7 +75,6 @@ describe('the web build', { timeout: 600000 }, () => {
     for (const [label, total] of [['+20', 20], ['+10', 30]]) {
       const at = await h.labelCentre(page, label);
       await finger.tap(at.x, at.y);
-      await h.until(page, "Module.SDL2.audioContext.state === 'running'", 'sound after the first tap', 2000);
       await h.waitState(page, `${total} decorations`, (st) => st.store.decoration === total, 15000);
     }
     const s = await h.waitState(page, 'one lock fewer', (st) => st.labels.filter((l) => l.text === 'UNLOCKS AT').length === before - 1);
