@@ -2,11 +2,12 @@
 //
 // The save folder (/sortie: progress, settings, replays) is IndexedDB, mounted with IDBFS and read
 // in before main() runs, so the game starts on exactly what was last stored. From then on the
-// folder goes back to IndexedDB whenever a file in it changed (looked at four times a second), at once
-// when the game asks (Module.sortieSync(true): the page was hidden), and when the page goes. Only
-// one copy runs at a time; a request during one runs right after it. A failure (quota, private
-// mode, IndexedDB missing) is shown by the page (Module.onStorageProblem) and the game plays on
-// with the files in memory; the next change tries again.
+// folder goes back to IndexedDB whenever a file in it changed (looked at four times a second), at
+// once when the game asks (Module.sortieSync(true): the page was hidden), and when the page goes.
+// Only one copy runs at a time; a request during one runs right after it. A failure (quota,
+// private mode, IndexedDB missing) is shown by the page (Module.onStorageProblem) and the game
+// plays on with the files in memory; the copy is tried again at the next change, or after a few
+// seconds, until it works.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var root = '/sortie';
