@@ -125,7 +125,9 @@ describe('the page', { timeout: 300000 }, () => {
     // Storage works again: the next copy goes through and the notice goes.
     await h.evaluate(page, 'IDBObjectStore.prototype.put = window.sortieRealPut, true');
     await page.keyboard.press('KeyM');
+    await h.waitState(page, 'muted', (st) => st.muted === true, 5000);
     await h.until(page, "getComputedStyle(document.getElementById('notice')).display === 'none'", 'the notice to go', 8000);
+    await h.sleep(1500);  // the mute, written after the reward, reaches IndexedDB within a second
     await page.reload({ waitUntil: 'load' });
     await h.waitForGame(page);
     const s = await h.waitState(page, 'the hangar', (st) => st.scene === 'main');
