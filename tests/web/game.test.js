@@ -191,10 +191,16 @@ describe('the web build', { timeout: 600000 }, () => {
   });
 
   it('hiding the page and then killing the browser keeps the last change', async () => {
+    // A reward, then at once a second change (RESET: the next sortie starts at stage 1 again),
+    // which the store holds back for up to a second after the first: hiding the page must commit
+    // it and copy it to IndexedDB.
     const at = await h.labelCentre(page, '+10');
+    const reset = await h.labelCentre(page, 'RESET');
     await finger.tap(at.x, at.y);
-    await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
+    const rewarded = await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
     kept.decoration += 10;
+    await finger.tap(reset.x, reset.y);
+    const last = await h.waitState(page, 'the reset', (st) => JSON.stringify(st.store) !== JSON.stringify(rewarded.store), 3000);
     const synced = await h.evaluate(page, 'Module.sortieSyncCount');
     const other = await run.browser.newPage();
     await other.bringToFront();
@@ -206,7 +212,7 @@ describe('the web build', { timeout: 600000 }, () => {
     run = await h.launch(run.userDataDir);
     await reopen('after kill');
     const s = await h.waitState(page, 'the hangar', (st) => st.scene === 'main');
-    assert.equal(s.store.decoration, kept.decoration);
+    assert.deepEqual(s.store, last.store);
   });
 
   it('starts offline once it has been visited', async () => {
