@@ -7,7 +7,7 @@
 #include "app/ProgressCopy.h"
 #include "app/Sim.h"
 
-#ifdef SORTIE_HAS_SDL
+#if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 #include "app/PlayHost.h"
 #include "game/GameClasses.h"
 #include "platform/headless/InputScript.h"
@@ -44,7 +44,9 @@ std::string SceneList(const std::vector<std::string>& roots) {
 
 }  // namespace
 
-#ifdef SORTIE_HAS_SDL
+#ifdef __EMSCRIPTEN__
+// The browser build plays through PlayWeb.cpp.
+#elif defined(SORTIE_HAS_SDL)
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<engine::Replay> replay;

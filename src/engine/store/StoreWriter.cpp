@@ -38,7 +38,7 @@ StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> db, std::vector<std::str
     : db_(std::move(db)), names_(std::move(names)) {
     queued_.Reserve();
     work_.Reserve();
-    thread_ = std::thread([this] { Run(); });
+    if constexpr (kThreaded) thread_ = std::thread([this] { Run(); });
 }
 
 StoreWriter::~StoreWriter() {
@@ -53,6 +53,11 @@ void StoreWriter::Submit(StoreBatch& staged) {
         for (auto& name : staged.newNames) queued_.newNames.push_back(std::move(name));
         staged.Reset();
     }
+    if constexpr (!kThreaded) {
+        TakeQueued();
+        if (!work_.changes.empty() || work_.clearFirst) CommitWork();
+        return;
+    }
     wake_.notify_one();
 }
 
@@ -65,6 +70,13 @@ void StoreWriter::Nudge() {
 }
 
 void StoreWriter::Finish() {
+    if constexpr (!kThreaded) {
+        if (db_ && retry_ && !CommitWork())
+            Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
+                                        " could not be saved and are lost");
+        db_.reset();
+        return;
+    }
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);

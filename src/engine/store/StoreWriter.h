@@ -6,6 +6,9 @@
 //
 // After each commit (AfterCommit) the writer refreshes the last-good copy when a batch asked for
 // one and something was committed since the last copy.
+//
+// Built without threads (the web build), there is no writer thread: each hand-off is committed
+// inside Submit, on the frame thread, with the same batching, retries and messages.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +55,11 @@ class StoreWriter {
     uint64_t Failures() const { return failures_.load(std::memory_order_relaxed); }
 
   private:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreaded = false;
+#else
+    static constexpr bool kThreaded = true;
+#endif
     void Run();
     void Report(LogLevel level, std::string text);  // writer thread
     void TakeQueued();                              // with mutex_ held

@@ -472,7 +472,7 @@ float SdlApp::DrawFrame(bool last) {
     auto* ui = services_->ui();
     Viewport view = ui->CurrentView();
     Camera* cam = Camera::main();
-    renderer_->SetRecordTexts(last && !options_.screenshot.empty());
+    renderer_->SetRecordTexts(recordTexts_ || (last && !options_.screenshot.empty()));
     const double buildStart = Seconds();
     ui->BuildDrawList(list_);
     host_.Decorate(list_, view);
@@ -514,6 +514,10 @@ float SdlApp::DrawFrame(bool last) {
     return buildMs;
 }
 
+const std::vector<SdlRenderer::PlacedText>& SdlApp::placedTexts() const {
+    return renderer_->placedTexts();
+}
+
 void SdlApp::WriteLabels(const std::string& path) const {
     nlohmann::json labels = nlohmann::json::array();
     for (const auto& t : renderer_->placedTexts())
@@ -534,63 +538,80 @@ void SdlApp::WriteLabels(const std::string& path) const {
 }
 
 int SdlApp::Run() {
-    world_->LoadSceneNow(options_.scene);
-    startSeconds_ = Seconds();
-    double last = startSeconds_;
+    Begin();
     const double minPeriod = 1.0 / std::max(30, window_->RefreshRate());
-    while (!quit_) {
+    for (;;) {
         const double frameStart = Seconds();
-        SdlInput::Commands commands;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e, commands);
-        ApplyCommands(commands);
-        if (quit_) break;
-        UpdateGeometry();
-        SetPauseReason(kHost, host_.HoldsGame());
-        input_.SetAcceptingPresses(!paused());
-
-        const double real = frameStart - last;
-        last = frameStart;
-        FrameTimes::Sample sample;
-        sample.periodMs = static_cast<float>(real * 1000.0);
-        int steps = 0;
-        if (paused())
-            clock_.Reset();
-        else
-            steps = clock_.Advance(real);
-        if (options_.frames)
-            steps = static_cast<int>(std::min<uint64_t>(steps, options_.frames - logicFrames_));
-        const double logicStart = Seconds();
-        steps = RunLogic(steps);
-        const double logicEnd = Seconds();
-        sample.logicMs = static_cast<float>((logicEnd - logicStart) * 1000.0);
-        sample.logicFrames = static_cast<uint16_t>(steps);
-        if (!(pauseReasons_ & ~kHost)) host_.Tick(real, outputW_, outputH_);
-        store_->Tick(logicEnd - startSeconds_);
-
-        const bool last_frame = options_.frames && logicFrames_ >= options_.frames;
-        const double drawStart = Seconds();
-        sample.buildMs = DrawFrame(last_frame);
-        const double drawEnd = Seconds();
-        sample.drawMs = static_cast<float>((drawEnd - drawStart) * 1000.0);
-        if (last_frame && !options_.screenshot.empty()) {
-            window_->SavePng(options_.screenshot);
-            WriteLabels(options_.screenshot + ".labels.json");
-        }
-        window_->Present();
-        sample.presentMs = static_cast<float>((Seconds() - drawEnd) * 1000.0);
-        times_.Add(sample);
-        if (last_frame) break;
-
+        if (!RunDisplayFrame()) break;
         // Without vsync (or where it does nothing, as under Xvfb) the loop would spin: hold each
         // display frame to the display's period.
         const double spent = Seconds() - frameStart;
         if (spent < minPeriod) SDL_Delay(static_cast<Uint32>((minPeriod - spent) * 1000.0));
     }
+    return Finish();
+}
+
+void SdlApp::Begin() {
+    world_->LoadSceneNow(options_.scene);
+    startSeconds_ = Seconds();
+    lastFrameStart_ = startSeconds_;
+}
+
+int SdlApp::Finish() {
     if (options_.printTimes)
         std::printf("sortie: %llu logic frames; %s\n", static_cast<unsigned long long>(logicFrames_),
                     times_.Summary().c_str());
     return 0;
+}
+
+void SdlApp::EnterBackground() {
+    input_.ReleaseAll();
+    store_->CommitSoon();
+    SetPaused(true);
+}
+
+bool SdlApp::RunDisplayFrame() {
+    const double frameStart = Seconds();
+    SdlInput::Commands commands;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, commands);
+    ApplyCommands(commands);
+    if (quit_) return false;
+    UpdateGeometry();
+    SetPauseReason(kHost, host_.HoldsGame());
+    input_.SetAcceptingPresses(!paused());
+
+    const double real = frameStart - lastFrameStart_;
+    lastFrameStart_ = frameStart;
+    FrameTimes::Sample sample;
+    sample.periodMs = static_cast<float>(real * 1000.0);
+    int steps = 0;
+    if (paused())
+        clock_.Reset();
+    else
+        steps = clock_.Advance(real);
+    if (options_.frames) steps = static_cast<int>(std::min<uint64_t>(steps, options_.frames - logicFrames_));
+    const double logicStart = Seconds();
+    steps = RunLogic(steps);
+    const double logicEnd = Seconds();
+    sample.logicMs = static_cast<float>((logicEnd - logicStart) * 1000.0);
+    sample.logicFrames = static_cast<uint16_t>(steps);
+    if (!(pauseReasons_ & ~kHost)) host_.Tick(real, outputW_, outputH_);
+    store_->Tick(logicEnd - startSeconds_);
+
+    const bool last_frame = options_.frames && logicFrames_ >= options_.frames;
+    const double drawStart = Seconds();
+    sample.buildMs = DrawFrame(last_frame);
+    const double drawEnd = Seconds();
+    sample.drawMs = static_cast<float>((drawEnd - drawStart) * 1000.0);
+    if (last_frame && !options_.screenshot.empty()) {
+        window_->SavePng(options_.screenshot);
+        WriteLabels(options_.screenshot + ".labels.json");
+    }
+    window_->Present();
+    sample.presentMs = static_cast<float>((Seconds() - drawEnd) * 1000.0);
+    times_.Add(sample);
+    return !last_frame;
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@
 #include "platform/sdl/FrameTimes.h"
 #include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "engine/input/SteeringKeys.h"
 
 namespace engine {
@@ -60,7 +61,6 @@ namespace engine {
 class EngineServices;
 class SdlAudio;
 class SdlHaptics;
-class SdlRenderer;
 class SdlWindow;
 class Settings;
 class TextCache;
@@ -134,12 +134,29 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     // Loads the first scene and runs until the window closes or the timed run ends. Returns the
     // exit code. Data errors of a scene (DataError) and screenshot failures are thrown.
     int Run();
+    // The same loop one display frame at a time, for a host that owns the loop (the browser's
+    // animation frames): Begin once, RunDisplayFrame once per display frame until it returns false
+    // (the window closed or the timed run ended), then Finish for the exit code. Nothing here
+    // waits for the display's period; the caller's loop does.
+    void Begin();
+    bool RunDisplayFrame();
+    int Finish();
+    // The app is leaving the screen with no promise of coming back (a hidden browser tab, a locked
+    // phone): the store's changes are committed now, presses are let go and the game pauses as if
+    // the player had paused it, so that it resumes on a tap that the game does not see.
+    void EnterBackground();
 
     World& world() { return *world_; }
     Store& store() { return *store_; }
     EngineServices& services() { return *services_; }
     const FrameTimes& times() const { return times_; }
     uint64_t logicFrames() const { return logicFrames_; }
+    // Where the labels went in the last display frame drawn (output pixels), recorded while
+    // SetRecordTexts(true) (and for the screenshot of a timed run): for tests that tap on a label.
+    void SetRecordTexts(bool on) { recordTexts_ = on; }
+    const std::vector<SdlRenderer::PlacedText>& placedTexts() const;
+    int outputWidth() const { return outputW_; }
+    int outputHeight() const { return outputH_; }
 
     // The player's pause (Escape / P). paused() is true for any reason (see above).
     bool paused() const { return pauseReasons_ != 0; }
@@ -200,9 +217,11 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     bool showDebug_ = false;
     bool portrait_ = false;  // the window is taller than wide
     bool quit_ = false;
+    bool recordTexts_ = false;
     uint64_t logicFrames_ = 0;
     int outputW_ = 1280, outputH_ = 720;
     double startSeconds_ = 0;
+    double lastFrameStart_ = 0;
 };
 
 }  // namespace engine
