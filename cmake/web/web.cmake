@@ -26,6 +26,9 @@ if(SORTIE_WEB_EXCEPTIONS)
   add_link_options(-fexceptions)
 endif()
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
+# The coroutines come from libc++ 13's std::experimental through compat/coroutine, which clang 14
+# marks as going away; that is what this toolchain has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 function(sortie_web_lib name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)

@@ -18,6 +18,8 @@
 #endif
 
 namespace sortie {
+
+#ifndef __EMSCRIPTEN__  // the browser build plays through PlayWeb.cpp
 namespace {
 
 // Whether any data root has the scene.
@@ -43,10 +45,9 @@ std::string SceneList(const std::vector<std::string>& roots) {
 }
 
 }  // namespace
+#endif
 
-#ifdef __EMSCRIPTEN__
-// The browser build plays through PlayWeb.cpp.
-#elif defined(SORTIE_HAS_SDL)
+#if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<engine::Replay> replay;
@@ -146,6 +147,7 @@ int RunRestoreProgress(const Options& o) {
     return ProgressCopy::Restore(o.store);
 }
 
+#ifndef __EMSCRIPTEN__
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     // A build without SDL has no window: playing runs the opening scene headless.
     Options sim = o;
@@ -156,6 +158,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
                          "); choose one with --scene NAME");
     return RunSim(sim, roots);
 }
+#endif
 
 #endif
 

@@ -12,6 +12,7 @@
 #include "platform/sdl/Settings.h"
 #include "platform/web/WebLoop.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebVibration.h"
 
 namespace sortie {
 
@@ -47,8 +48,9 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.seed = o.seed;
     ao.muted = o.muted;
     ao.frames = o.framesGiven ? static_cast<uint64_t>(o.frames) : 0;
+    ao.vibration = [] { return std::make_unique<engine::WebVibration>(); };
 
-    session->host = std::make_unique<PlayHost>(PlayHost::Config{ads, "", nullptr, data + "/replays"});
+    session->host = std::make_unique<PlayHost>(PlayHost::Config{ads, "", nullptr, data + "/replays", "", ""});
     session->app = std::make_unique<engine::SdlApp>(std::move(ao), *session->settings, *session->host);
     engine::WebLoop::Start(std::move(session));
     return 0;
