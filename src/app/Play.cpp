@@ -46,6 +46,12 @@ std::string SceneList(const std::vector<std::string>& roots) {
 
 #ifdef SORTIE_HAS_SDL
 
+void ShowFatalError(const std::string& message) {
+    const std::string text = "Sortie cannot go on:\n\n" + message;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sortie", text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "sortie: no message box either: %s\n", SDL_GetError());
+}
+
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<engine::Replay> replay;
     if (!o.replay.empty()) replay = engine::Replay::Load(o.replay);
@@ -75,8 +81,15 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     }
 
     engine::UserPaths paths = engine::UserPaths::Resolve();
-    engine::Settings settings = engine::Settings::Load(paths.config + "/settings.yaml");
+    engine::Settings settings =
+        paths.config.empty() ? engine::Settings() : engine::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
+    // Notices for the window, first the one that matters most.
+    std::vector<std::string> notices;
+    if (!paths.configProblem.empty()) {
+        notices.push_back(paths.configProblem + "; playing with the default settings, which are not kept");
+        std::fprintf(stderr, "sortie: %s\n", notices.back().c_str());
+    }
 
     engine::SdlApp::Options ao;
     ao.dataRoots = roots;
@@ -84,9 +97,14 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.scene = scene;
     // A replay starts from its own recorded progress and must not overwrite the player's.
     ao.storePath = !o.store.empty() ? o.store : (replay ? std::string() : paths.data + "/progress.db");
+    std::string fontNotice;
     ao.fontFile = !o.font.empty()
-                      ? engine::FontFinder::Find(o.font, "--font")
-                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
+                      ? engine::FontFinder::Find(o.font, "--font", &fontNotice)
+                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath", &fontNotice);
+    if (!fontNotice.empty()) {
+        notices.push_back(fontNotice);
+        std::fprintf(stderr, "sortie: %s\n", fontNotice.c_str());
+    }
     ao.dt = replay ? replay->dt : settings.values().dt;
     ao.seed = replay ? replay->seed : o.seed;
     ao.width = o.width;
@@ -110,9 +128,10 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data + "/replays", copyPath});
     engine::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
-        app.Post(problems.front() + " (default used" +
-                 (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
-                                      : ")"));
+        notices.push_back(problems.front() + " (default used" +
+                          (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
+                                               : ")"));
+    if (!notices.empty()) app.Post(notices.front());
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
     return code;
@@ -124,6 +143,8 @@ int RunRestoreProgress(const Options& o) {
 }
 
 #else
+
+void ShowFatalError(const std::string&) {}
 
 int RunRestoreProgress(const Options& o) {
     if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");

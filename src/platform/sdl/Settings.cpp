@@ -291,9 +291,10 @@ bool Settings::Save(std::string* error) {
     if (!changed_) return true;
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& why) {
-        if (error) *error = path_ + ": cannot save the settings: " + why;
+        if (error) *error = (path_.empty() ? std::string() : path_ + ": ") + "cannot save the settings: " + why;
         return false;
     };
+    if (path_.empty()) return fail("there is no config folder to keep them in");
     std::error_code ec;
     fs::path file(path_);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

@@ -64,7 +64,8 @@ class Settings {
     bool changed() const { return changed_; }
 
     // Writes the file (creating its folder, replacing it atomically) when a setting changed since
-    // the load or the last save; does nothing otherwise. False with `error` set on failure.
+    // the load or the last save; does nothing otherwise. False with `error` set on failure (also
+    // for settings without a file: no config folder).
     bool Save(std::string* error = nullptr);
 
     // The YAML text Save writes.

@@ -64,11 +64,18 @@ UserPaths UserPaths::Resolve() {
         MakeFolder(paths.data, "user data");
     }
 
+    // Without a config folder the game still plays, with the default settings.
     std::optional<std::string> config = ChooseConfig(xdgConfig, home);
-    if (!config)
-        throw std::runtime_error("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
-    paths.config = *config;
-    MakeFolder(paths.config, "config");
+    if (!config) {
+        paths.configProblem = "no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative";
+        return paths;
+    }
+    try {
+        MakeFolder(*config, "config");
+        paths.config = *config;
+    } catch (const std::runtime_error& e) {
+        paths.configProblem = e.what();
+    }
     return paths;
 }
 

@@ -15,7 +15,8 @@ namespace engine {
 class UserPaths {
 public:
     std::string data;
-    std::string config;
+    std::string config;         // "" when there is none to use: see configProblem
+    std::string configProblem;  // why there is no config folder ("" when there is one)
 
     // The decision for the data folder given XDG_DATA_HOME and HOME (null: unset). `useSdl`:
     // the environment is sound and SDL's own path applies; otherwise `folder` is the fallback.
@@ -29,7 +30,8 @@ public:
     static std::optional<std::string> ChooseConfig(const char* xdgConfigHome, const char* home);
 
     // Reads the environment, asks SDL where it must, and creates both folders. Throws
-    // std::runtime_error naming the variables when no folder can be found or made.
+    // std::runtime_error naming the variables when no data folder can be found or made; a config
+    // folder that cannot be found or made leaves `config` empty and says why in configProblem.
     static UserPaths Resolve();
 };
 
