@@ -24,6 +24,7 @@ void FieldCodec<TextAlign>::Read(const YAML::Node& n, TextAlign& v, LoadContext&
 const ClassInfo& Text::Describe() {
     static const ClassInfo info = ClassBuilder<Text>("Text")
                                       .Field<&Text::text>("text")
+                                      .Field<&Text::key>("key")
                                       .Field<&Text::fontSize>("fontSize")
                                       .Field<&Text::color>("color")
                                       .Field<&Text::alignment>("alignment")

@@ -22,6 +22,9 @@ class Text : public Component {
     ENGINE_COMPONENT(Text)
 public:
     std::string text;
+    // A key of the strings file: the interface keeps `text` to its text in the chosen language.
+    std::string key;
+    uint32_t keyShown = 0;  // the strings' generation last written (not data)
     float fontSize = 32;
     Color color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::MiddleCenter;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Tap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -112,9 +113,18 @@ void UiSystem::CollectCanvases() {
 
 void UiSystem::Layout() {
     CollectCanvases();
+    const Strings* strings = world_.GetService<Strings>();
     for (const auto& e : canvases_)
         Walk(e.canvas->gameObject(), CanvasRootRect(*e.canvas), e.canvas->worldSpace, true,
-             [](GameObject&, const Rect&) { return true; });
+             [strings](GameObject& o, const Rect&) {
+                 // A label with a key shows its text in the language now chosen.
+                 if (auto* tx = o.GetComponent<Text>();
+                     tx && strings && !tx->key.empty() && tx->keyShown != strings->generation()) {
+                     tx->SetText(strings->Get(tx->key));
+                     tx->keyShown = strings->generation();
+                 }
+                 return true;
+             });
 }
 
 Viewport UiSystem::CurrentView() const {

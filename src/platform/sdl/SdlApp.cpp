@@ -73,6 +73,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     UpdateGeometry();
     services_ = std::make_unique<EngineServices>(*world_, audio_.get());
     services_->ui()->SetScreenShake(v.screenShake);
+    ApplyLanguage();
     if (options_.registerClasses) options_.registerClasses(*world_);
     commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
     world_->AddSystem(commitOnLoad_.get());
@@ -96,6 +97,19 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     ApplyBindings();
     host_.Setup(*world_, *store_);
     ApplySound();
+}
+
+void SdlApp::ApplyLanguage() {
+    Strings& strings = services_->strings();
+    Strings::Language language = Strings::Language::English;
+    if (const std::string& chosen = settings_.values().language; !chosen.empty()) {
+        Strings::FromCode(chosen, &language);
+    } else if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        // The first language the system prefers.
+        if (locales[0].language) language = Strings::ForLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    strings.SetLanguage(language);
 }
 
 void SdlApp::ApplyBindings() {
@@ -373,6 +387,13 @@ void SdlApp::ApplyMenu(PauseMenu::Result r) {
             settings_.SetScreenShake(!settings_.values().screenShake);
             services_->ui()->SetScreenShake(settings_.values().screenShake);
             break;
+        case A::ToggleLanguage: {
+            const Strings::Language now = services_->strings().language();
+            settings_.SetLanguage(Strings::Code(now == Strings::Language::Korean ? Strings::Language::English
+                                                                                 : Strings::Language::Korean));
+            ApplyLanguage();
+            break;
+        }
         case A::BindTurnLeft:
         case A::BindTurnRight:
         case A::BindFly:
@@ -439,7 +460,7 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
         const Settings::Values& v = settings_.values();
         menu_.Build(overlay_, size,
                     {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_), v.keyTurnLeft, v.keyTurnRight,
-                     v.keyFly});
+                     v.keyFly, &services_->strings()});
         return;
     }
     const float w = size.x, h = size.y;
