@@ -41,7 +41,7 @@ class Strings {
         std::string ko, en;
     };
     std::unordered_map<std::string, Both> texts_;
-    Language language_ = Language::English;
+    Language language_ = Language::Korean;  // the game's own, until the window chooses
     uint32_t generation_ = 1;
 };
 

@@ -40,10 +40,10 @@ TEST(Strings, ABrokenFileNamesTheLineAndTheKey) {
         }
     }
     Strings s = Strings::Parse("a: {ko: 가, en: A}", "s.yaml");
-    EXPECT_EQ(s.Get("a"), "A");
+    EXPECT_EQ(s.Get("a"), "가");  // the game's own language until one is chosen
     const uint32_t before = s.generation();
-    s.SetLanguage(Strings::Language::Korean);
-    EXPECT_EQ(s.Get("a"), "가");
+    s.SetLanguage(Strings::Language::English);
+    EXPECT_EQ(s.Get("a"), "A");
     EXPECT_GT(s.generation(), before);
     EXPECT_EQ(s.Get("missing"), "missing");
 
@@ -70,12 +70,24 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
                 EXPECT_TRUE(shipped.Has(t->key)) << t->gameObject().name() << ": " << t->key;
             }
         });
+        if (std::string(scene) == "GameOver") {
+            // The results' own labels: the rules' Korean ones, and English for an English screen.
+            const auto text = [&](const char* path) {
+                return g.world().FindByPath(path)->GetComponent<engine::Text>()->text;
+            };
+            EXPECT_EQ(text("Canvas/Report/ScoreText"), "점수 : 0");
+            g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+            g.LoadScene("GameOver");
+            g.Step(1);
+            EXPECT_EQ(text("Canvas/Report/ScoreText"), "SCORE : 0");
+            EXPECT_EQ(text("Canvas/Report/BestScoreText"), "BEST SCORE : 0");
+        }
         if (std::string(scene) != "main") continue;
         engine::Text* title = g.world().FindByPath("Canvas/TopBar/Title")->GetComponent<engine::Text>();
-        EXPECT_EQ(title->text, "HANGAR");
-        g.world().GetService<Strings>()->SetLanguage(Strings::Language::Korean);
-        g.Step(1);
         EXPECT_EQ(title->text, "격납고");
+        g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+        g.Step(1);
+        EXPECT_EQ(title->text, "HANGAR");
     }
 }
 
