@@ -201,6 +201,17 @@ void UiSystem::CollectFocusable() {
                 if (o.GetComponent<RectMask2D>() && !masks.empty()) masks.pop_back();
             });
     }
+    // A button with another inside its rect is a backdrop (a dialog's shade, closing it on a
+    // press beside it): the keys go to what lies on it.
+    auto within = [](const Rect& in, const Rect& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width &&
+               in.y + in.height <= out.y + out.height;
+    };
+    std::erase_if(focusable_, [&](const Focusable& f) {
+        for (const Focusable& other : focusable_)
+            if (&other != &f && within(other.rect, f.rect)) return true;
+        return false;
+    });
 }
 
 void UiSystem::Reveal(GameObject& object, const Rect& rect) {

@@ -467,12 +467,17 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
     const bool portrait = portrait_;
-    overlay_.AddText(DrawLayer::ScreenCanvas, portrait ? "TURN YOUR PHONE" : "PAUSED", portrait ? 72 : 96,
-                     {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
-    const char* how = portrait                   ? "the game plays in landscape"
-                      : (pauseReasons_ & kFocus) ? "back to the window to play on"
-                                                 : "";
-    if (*how)
+    const Strings& strings = services_->strings();
+    auto say = [&](const char* key, std::string_view english) {
+        return strings.Has(key) ? strings.Get(key) : english;
+    };
+    overlay_.AddText(DrawLayer::ScreenCanvas,
+                     portrait ? say("window.turnPhone", "TURN YOUR PHONE") : say("pause.title", "PAUSED"),
+                     portrait ? 72 : 96, {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
+    const std::string_view how = portrait                   ? say("window.landscape", "the game plays in landscape")
+                                 : (pauseReasons_ & kFocus) ? say("window.focus", "back to the window to play on")
+                                                            : std::string_view();
+    if (!how.empty())
         overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
                          {0, h * 0.5f - 70, w, 60});
     overlay_.Sort();
