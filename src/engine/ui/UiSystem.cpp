@@ -113,18 +113,17 @@ void UiSystem::CollectCanvases() {
 
 void UiSystem::Layout() {
     CollectCanvases();
-    const Strings* strings = world_.GetService<Strings>();
+    // A change of language rewrites every label with a key, shown or not (each writes its own as
+    // it wakes).
+    if (const Strings* strings = world_.GetService<Strings>(); strings && strings->generation() != textsShown_) {
+        textsShown_ = strings->generation();
+        world_.ForEachComponent([strings](Component& c) {
+            if (auto* tx = dynamic_cast<Text*>(&c)) tx->ShowKey(*strings);
+        });
+    }
     for (const auto& e : canvases_)
         Walk(e.canvas->gameObject(), CanvasRootRect(*e.canvas), e.canvas->worldSpace, true,
-             [strings](GameObject& o, const Rect&) {
-                 // A label with a key shows its text in the language now chosen.
-                 if (auto* tx = o.GetComponent<Text>();
-                     tx && strings && !tx->key.empty() && tx->keyShown != strings->generation()) {
-                     tx->SetText(strings->Get(tx->key));
-                     tx->keyShown = strings->generation();
-                 }
-                 return true;
-             });
+             [](GameObject&, const Rect&) { return true; });
 }
 
 Viewport UiSystem::CurrentView() const {

@@ -81,6 +81,7 @@ class UiSystem : public WorldSystem {
     std::vector<MaskRect> maskStack_;
     ObjectRef focus_;
     bool showFocus_ = false;
+    uint32_t textsShown_ = 0;  // the strings' generation the labels show
     std::bitset<static_cast<size_t>(Key::Count)> keysBefore_;
     World& world_;
     std::vector<CanvasEntry> canvases_;
