@@ -88,6 +88,8 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
         g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
         g.Step(1);
         EXPECT_EQ(title->text, "HANGAR");
+        // The F86 is never locked: its card's lock caption stays empty in every language.
+        EXPECT_EQ(g.world().FindByPath("Canvas/Viewport/List/Card0/Lock/Caption")->GetComponent<engine::Text>()->text, "");
     }
 }
 
