@@ -12,8 +12,9 @@
 namespace sortie {
 
 int RunApp(int argc, char** argv) {
+    Options o;
     try {
-        Options o = ParseOptions(argc, argv);
+        o = ParseOptions(argc, argv);
         std::vector<std::string> roots = DataRoots(o, argv[0]);
         if (engine::LogLevel level; engine::Log::ParseLevel(o.logLevel, &level))
             engine::Log::SetMinimumLevel(level);
@@ -27,6 +28,8 @@ int RunApp(int argc, char** argv) {
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sortie: %s\n", e.what());
+        // A player's run may have no terminal; timed runs (--frames) are tests and scripts.
+        if (o.command == "play" && !o.framesGiven) ShowFatalError(e.what());
         return 1;
     }
 }

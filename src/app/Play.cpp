@@ -49,6 +49,12 @@ std::string SceneList(const std::vector<std::string>& roots) {
 
 #if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 
+void ShowFatalError(const std::string& message) {
+    const std::string text = "Sortie cannot go on:\n\n" + message;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sortie", text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "sortie: no message box either: %s\n", SDL_GetError());
+}
+
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<engine::Replay> replay;
     if (!o.replay.empty()) replay = engine::Replay::Load(o.replay);
@@ -81,10 +87,16 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     // Without a data or config folder the game still plays: progress stays in memory (the store
     // says so) and settings are not saved.
     engine::UserPaths paths = engine::UserPaths::Resolve();
-    for (const auto& p : paths.problems) std::fprintf(stderr, "sortie: %s\n", p.c_str());
+    if (!paths.dataProblem.empty()) std::fprintf(stderr, "sortie: %s\n", paths.dataProblem.c_str());
     engine::Settings settings = paths.config.empty() ? engine::Settings::Parse("", "")
                                                      : engine::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
+    // Notices for the window, first the one that matters most.
+    std::vector<std::string> notices;
+    if (!paths.configProblem.empty()) {
+        notices.push_back(paths.configProblem + "; playing with the default settings, which are not kept");
+        std::fprintf(stderr, "sortie: %s\n", notices.back().c_str());
+    }
 
     engine::SdlApp::Options ao;
     ao.dataRoots = roots;
@@ -96,13 +108,17 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
                                                   : paths.data + "/progress.db";
     if (ao.storePath.empty() && !replay && o.store.empty()) {
         std::fprintf(stderr, "sortie: this session's progress is kept in memory and is not being saved\n");
-        // The data folder is resolved first: its problem, if any, comes first.
-        ao.memoryOnlyReason = paths.problems.empty() ? "there is no folder to save the progress in"
-                                                     : paths.problems.front();
+        ao.memoryOnlyReason =
+            paths.dataProblem.empty() ? "there is no folder to save the progress in" : paths.dataProblem;
     }
+    std::string fontNotice;
     ao.fontFile = !o.font.empty()
-                      ? engine::FontFinder::Find(o.font, "--font")
-                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
+                      ? engine::FontFinder::Find(o.font, "--font", &fontNotice)
+                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath", &fontNotice);
+    if (!fontNotice.empty()) {
+        notices.push_back(fontNotice);
+        std::fprintf(stderr, "sortie: %s\n", fontNotice.c_str());
+    }
     ao.dt = replay ? replay->dt : settings.values().dt;
     ao.seed = replay ? replay->seed : o.seed;
     ao.width = o.width;
@@ -127,20 +143,26 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
                    copyPath, o.pilot});
     engine::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
-        app.Post(problems.front() + " (default used" +
-                 (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
-                                      : ")"));
+        notices.push_back(problems.front() + " (default used" +
+                          (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
+                                               : ")"));
+    if (!notices.empty()) app.Post(notices.front());
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
     return code;
 }
 
 int RunRestoreProgress(const Options& o) {
-    return ProgressCopy::Restore(!o.store.empty() ? o.store
-                                                  : engine::UserPaths::Resolve().data + "/progress.db");
+    if (!o.store.empty()) return ProgressCopy::Restore(o.store);
+    const engine::UserPaths paths = engine::UserPaths::Resolve();
+    if (paths.data.empty())
+        throw UsageError("restore-progress: " + paths.dataProblem + "; give the progress file with --store PATH");
+    return ProgressCopy::Restore(paths.data + "/progress.db");
 }
 
 #else
+
+void ShowFatalError(const std::string&) {}
 
 int RunRestoreProgress(const Options& o) {
     if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");

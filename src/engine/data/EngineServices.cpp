@@ -31,6 +31,13 @@ EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world)
     world.SetService<ShapeLibrary>(&shapes_);
     world.SetService<ClipLibrary>(clips_.get());
     world.SetService<AudioOutput>(audio);
+    for (const auto& r : roots) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(r / "strings.yaml", ec)) continue;
+        strings_ = Strings::Load((r / "strings.yaml").string());
+        break;
+    }
+    world.SetService<Strings>(&strings_);
     world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.LoadIfPresent(name).index; });
     world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
     contacts_ = std::make_unique<ContactSystem>(world);
@@ -43,6 +50,7 @@ EngineServices::~EngineServices() {
     world_.SetService<ShapeLibrary>(nullptr);
     world_.SetService<ClipLibrary>(nullptr);
     world_.SetService<AudioOutput>(nullptr);
+    world_.SetService<Strings>(nullptr);
 }
 
 }  // namespace engine

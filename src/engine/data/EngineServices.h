@@ -9,6 +9,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/World.h"
 #include "engine/render/ShapeLibrary.h"
+#include "engine/ui/Strings.h"
 
 namespace engine {
 
@@ -28,10 +29,13 @@ public:
     ClipLibrary& clips() { return *clips_; }
     ContactSystem* contacts() { return contacts_.get(); }
     UiSystem* ui() { return ui_.get(); }
+    // The texts of data/strings.yaml (the first root that has one; none: no texts).
+    Strings& strings() { return strings_; }
 
 private:
     World& world_;
     ShapeLibrary shapes_;
+    Strings strings_;
     std::unique_ptr<ClipLibrary> clips_;
     std::unique_ptr<ContactSystem> contacts_;
     std::unique_ptr<UiSystem> ui_;

@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/World.h"
+#include "engine/ui/Strings.h"
+
 namespace engine {
 
 void FieldCodec<TextAlign>::Read(const YAML::Node& n, TextAlign& v, LoadContext& c) {
@@ -21,9 +24,18 @@ void FieldCodec<TextAlign>::Read(const YAML::Node& n, TextAlign& v, LoadContext&
     c.Fail(n, "expected left, center, right or upperLeft … lowerRight, found \"" + s + "\"");
 }
 
+void Text::Awake() {
+    if (const auto* strings = world().GetService<Strings>(); strings && !key.empty()) ShowKey(*strings);
+}
+
+void Text::ShowKey(const Strings& strings) {
+    if (!key.empty()) SetText(strings.Get(key));
+}
+
 const ClassInfo& Text::Describe() {
     static const ClassInfo info = ClassBuilder<Text>("Text")
                                       .Field<&Text::text>("text")
+                                      .Field<&Text::key>("key")
                                       .Field<&Text::fontSize>("fontSize")
                                       .Field<&Text::color>("color")
                                       .Field<&Text::alignment>("alignment")

@@ -22,6 +22,12 @@ class Text : public Component {
     ENGINE_COMPONENT(Text)
   public:
     std::string text;
+    // A key of the strings file: `text` becomes its text in the chosen language as the label
+    // wakes, and again whenever the language changes (UiSystem).
+    std::string key;
+    void Awake() override;
+    // Writes the key's text for the strings' language.
+    void ShowKey(const class Strings& strings);
     float fontSize = 32;
     Color color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::MiddleCenter;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Tap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -113,6 +114,14 @@ void UiSystem::CollectCanvases() {
 
 void UiSystem::Layout() {
     CollectCanvases();
+    // A change of language rewrites every label with a key, shown or not (each writes its own as
+    // it wakes).
+    if (const Strings* strings = world_.GetService<Strings>(); strings && strings->generation() != textsShown_) {
+        textsShown_ = strings->generation();
+        world_.ForEachComponent([strings](Component& c) {
+            if (auto* tx = dynamic_cast<Text*>(&c)) tx->ShowKey(*strings);
+        });
+    }
     for (const auto& e : canvases_)
         Walk(e.canvas->gameObject(), CanvasRootRect(*e.canvas), e.canvas->worldSpace, true,
              [](GameObject&, const Rect&) { return true; });
@@ -192,6 +201,17 @@ void UiSystem::CollectFocusable() {
                 if (o.GetComponent<RectMask2D>() && !masks.empty()) masks.pop_back();
             });
     }
+    // A button with another inside its rect is a backdrop (a dialog's shade, closing it on a
+    // press beside it): the keys go to what lies on it.
+    auto within = [](const Rect& in, const Rect& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width &&
+               in.y + in.height <= out.y + out.height;
+    };
+    std::erase_if(focusable_, [&](const Focusable& f) {
+        for (const Focusable& other : focusable_)
+            if (&other != &f && within(other.rect, f.rect)) return true;
+        return false;
+    });
 }
 
 void UiSystem::Reveal(GameObject& object, const Rect& rect) {

@@ -9,7 +9,8 @@
 // canvas an element's rect is centred (by its pivot) on its object's world position, sized by
 // sizeDelta × world scale, in world units.
 //
-// Keys (screen canvases with `keyFocus`; buttons that only hold presses off are skipped): the
+// Keys (screen canvases with `keyFocus`; buttons that only hold presses off, and backdrops with
+// another button on them, are skipped): the
 // first arrow press focuses the top-left widget, the
 // next ones move to the nearest widget that way (a list's Scrollbar scrolls it into view), and a
 // press of Enter or Space clicks it. The focus is outlined until the pointer is pressed; a focused
@@ -80,6 +81,7 @@ class UiSystem : public WorldSystem {
     std::vector<MaskRect> maskStack_;
     ObjectRef focus_;
     bool showFocus_ = false;
+    uint32_t textsShown_ = 0;  // the strings' generation the labels show
     std::bitset<static_cast<size_t>(Key::Count)> keysBefore_;
     World& world_;
     std::vector<CanvasEntry> canvases_;

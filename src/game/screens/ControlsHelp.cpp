@@ -1,9 +1,9 @@
 #include "game/screens/ControlsHelp.h"
 
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/SteeringKeys.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -19,7 +19,9 @@ void ControlsHelp::Start() {
 
 void ControlsHelp::Update() {
     const auto* keys = world().GetService<engine::SteeringKeys>();
-    if (!written_ || (keys && keys->changes != seen_)) Write();
+    const auto* strings = world().GetService<engine::Strings>();
+    if (!written_ || (keys && keys->changes != seen_) || (strings && strings->generation() != seenStrings_))
+        Write();
 }
 
 void ControlsHelp::Write() {
@@ -30,9 +32,29 @@ void ControlsHelp::Write() {
     const engine::SteeringKeys& k = service ? *service : fallback;
     seen_ = k.changes;
     written_ = true;
+    const auto* strings = world().GetService<engine::Strings>();
+    seenStrings_ = strings ? strings->generation() : 0;
+    const std::string_view pattern =
+        strings && strings->Has("help.keys")
+            ? strings->Get("help.keys")
+            : std::string_view("Keys: arrows or {left}/{right} turn, up or {fly} flies. Pad: stick turns, A flies.");
+    // The pattern's {left}, {right} and {fly} are the keys' names.
     std::string line;
-    engine::AssignConcat(line, {"Keys: arrows or ", k.turnLeft, "/", k.turnRight, " turn, up or ", k.fly,
-                                " flies. Pad: stick turns, A flies."});
+    for (size_t i = 0; i < pattern.size();) {
+        const std::string_view rest = pattern.substr(i);
+        if (rest.starts_with("{left}")) {
+            line += k.turnLeft;
+            i += 6;
+        } else if (rest.starts_with("{right}")) {
+            line += k.turnRight;
+            i += 7;
+        } else if (rest.starts_with("{fly}")) {
+            line += k.fly;
+            i += 5;
+        } else {
+            line += pattern[i++];
+        }
+    }
     text->SetText(line);
 }
 

@@ -5,17 +5,25 @@
 #include "engine/core/ProgressKeeper.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Strings.h"
 #include "game/progress/Roster.h"
 #include "game/progress/SavedCount.h"
 
 namespace game {
 
 namespace {
-// Label literals, spacing exact: best score, score, decorations, earned.
+// Label literals, spacing exact: best score, score, decorations, earned. These are the Korean
+// texts; the strings file has them under results.* with their English beside.
 constexpr std::string_view kBestScoreLabel = "베스트 점수 : ";
 constexpr std::string_view kScoreLabel = "점수 : ";
 constexpr std::string_view kDecorationLabel = "훈장  ";
 constexpr std::string_view kEarnedLabel = " 획득   +";
+
+// A literal in the language now chosen (the literal itself without a strings file).
+std::string_view Say(const engine::World& world, const char* key, std::string_view korean) {
+    const auto* strings = world.GetService<engine::Strings>();
+    return strings && strings->Has(key) ? strings->Get(key) : korean;
+}
 constexpr int32_t kPointsPerDecoration = 100;
 
 void Show(const engine::ComponentRef<engine::Text>& label, std::string_view literal, int32_t value) {
@@ -32,19 +40,21 @@ void GameScript::Start() {
     engine::Store& store = world().store();
     bestScore = store.GetInt(kKeyBestScore, 0);
     score = store.GetInt(kKeyScore, 0);
-    Show(bestScoreText, kBestScoreLabel, bestScore);
-    Show(scoreText, kScoreLabel, store.GetInt(kKeyScore, 0));
+    const std::string_view bestLabel = Say(world(), "results.bestScore", kBestScoreLabel);
+    Show(bestScoreText, bestLabel, bestScore);
+    Show(scoreText, Say(world(), "results.score", kScoreLabel), store.GetInt(kKeyScore, 0));
     if (score > bestScore) {
         bestScore = score;
         store.SetInt(kKeyBestScore, bestScore);
-        Show(bestScoreText, kBestScoreLabel, store.GetInt(kKeyBestScore, 0));
+        Show(bestScoreText, bestLabel, store.GetInt(kKeyBestScore, 0));
     }
     decorationScore = DecorationsFor(score);
     AddToSavedInt(store, kKeyDecoration, decorationScore);
     allDecoration = store.GetInt(kKeyDecoration, 0);
     if (engine::Text* t = decorationText.get()) {
         const engine::NumberText total(allDecoration), gain(decorationScore);
-        engine::AssignConcat(t->text, {kDecorationLabel, total.view(), kEarnedLabel, gain.view()});
+        engine::AssignConcat(t->text, {Say(world(), "results.decorations", kDecorationLabel), total.view(),
+                                       Say(world(), "results.earned", kEarnedLabel), gain.view()});
     }
 }
 
@@ -54,8 +64,10 @@ void GameScript::Update() {
         if (auto* keeper = world().GetService<engine::ProgressKeeper>())
             keeper->KeepBeforeClear(world().store());
         if (auto* notices = world().GetService<engine::Notices>())
-            notices->Post(
-                "Progress cleared. To bring it back, close the game and run: sortie restore-progress", 10);
+            notices->Post(std::string(Say(world(), "notice.progressCleared",
+                                          "Progress cleared. To bring it back, close the game and run: sortie "
+                                          "restore-progress")),
+                          10);
     }
     clearing_ = held;
     if (held) world().store().DeleteAll();

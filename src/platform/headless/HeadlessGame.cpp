@@ -43,6 +43,7 @@ void HeadlessGame::Step(int frames) {
         world_->SetInput(next_);
         next_.pointer.pressed = false;
         next_.pointer.released = false;
+        next_.pointer.wheel = 0;
         world_->RunFrame();
         store_->Tick(world_->time());
     }
@@ -50,6 +51,10 @@ void HeadlessGame::Step(int frames) {
 
 void HeadlessGame::PointerDown(float x, float y) {
     next_.pointer.Press(x, y);
+}
+void HeadlessGame::Wheel(float x, float y, float notches) {
+    next_.pointer.MoveTo(x, y);
+    next_.pointer.wheel += notches;
 }
 void HeadlessGame::PointerMove(float x, float y) {
     next_.pointer.MoveTo(x, y);

@@ -49,6 +49,8 @@ class HeadlessGame : public InputSink {
     void PointerDownWorld(float x, float y) override;
     void PointerUpWorld(float x, float y) override;
     void SetKey(Key k, bool held) override;
+    // The mouse wheel turned by `notches` (away from the player: positive) with the pointer at a pixel.
+    void Wheel(float x, float y, float notches);
     bool ClickPath(const std::string& path) override;
 
   private:

@@ -85,7 +85,21 @@ std::string FontFinder::FindKorean() {
     return {};
 }
 
-std::string FontFinder::Find(const std::string& requested, std::string_view source) {
+std::string FontFinder::FindAny() {
+    Config config(FcInitLoadConfigAndFonts());
+    if (!config) return {};
+    Pattern want(FcPatternCreate());
+    if (!want) return {};
+    FcPatternAddString(want.get(), FC_FAMILY, Text("sans-serif"));
+    FcPatternAddBool(want.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config.get(), want.get(), FcMatchPattern);
+    FcDefaultSubstitute(want.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config.get(), want.get(), &result));
+    return match ? FileOf(match.get()) : std::string();
+}
+
+std::string FontFinder::Find(const std::string& requested, std::string_view source, std::string* notice) {
     if (!requested.empty()) {
         std::error_code ec;
         std::string where = source.empty() ? std::string() : " (from " + std::string(source) + ")";
@@ -98,9 +112,14 @@ std::string FontFinder::Find(const std::string& requested, std::string_view sour
         return requested;
     }
     std::string found = FindKorean();
+    if (!found.empty()) return found;
+    // The game plays on with what there is: only the Korean labels are lost.
+    found = FindAny();
     if (found.empty())
-        throw std::runtime_error(
-            "no installed font covers Korean text; install fonts-nanum or name a font file with --font FILE");
+        throw std::runtime_error("no font is installed; install fonts-nanum or name a font file with --font FILE");
+    if (notice)
+        *notice = "no installed font covers Korean text, so Korean labels cannot be read; using " +
+                  std::filesystem::path(found).filename().string() + " (install fonts-nanum)";
     return found;
 }
 

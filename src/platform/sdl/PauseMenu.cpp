@@ -31,18 +31,22 @@ void Outline(DrawList& list, const Rect& r, float w, Color c) {
 }  // namespace
 
 void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
+    // A text of the strings file, or its English here where there is none.
+    auto T = [&](const char* key, const char* english) {
+        return std::string(state.strings && state.strings->Has(key) ? state.strings->Get(key) : english);
+    };
     list.Clear();
     items_.clear();
     // Two columns: the run and the sound on the left, the controls on the right.
     const float columnW = 480, rowH = 62, gap = 12;
     const float panelW = 40 + columnW + 60 + columnW + 40;
     const int buttons = state.runActions ? 3 : 1;
-    const int rows = std::max(buttons + 3, 5);  // the controls: a caption, three keys, the pad
+    const int rows = std::max(buttons + 4, 5);  // the controls: a caption, three keys, the pad
     const float panelH = 96 + static_cast<float>(rows) * (rowH + gap) + 16;
     const Rect panel{(canvas.x - panelW) * 0.5f, (canvas.y - panelH) * 0.5f, panelW, panelH};
     list.AddRect(DrawLayer::ScreenCanvas, {0, 0, canvas.x, canvas.y}, kDim, kOrder);
     list.AddRect(DrawLayer::ScreenCanvas, panel, kPanel, kOrder);
-    list.AddText(DrawLayer::ScreenCanvas, "PAUSED", 56, kText, TextAlign::MiddleCenter,
+    list.AddText(DrawLayer::ScreenCanvas, T("pause.title", "PAUSED"), 56, kText, TextAlign::MiddleCenter,
                  {panel.x, panel.y + panel.height - 88, panel.width, 72}, kOrder + 1, false, true);
 
     float x = panel.x + 40;
@@ -53,29 +57,34 @@ void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
         y -= rowH + gap;
         return r;
     };
-    items_.push_back({Action::Resume, "RESUME", next()});
+    items_.push_back({Action::Resume, T("pause.resume", "RESUME"), next()});
     if (state.runActions) {
-        items_.push_back({Action::Restart, "RESTART", next()});
-        items_.push_back({Action::Hangar, "HANGAR", next()});
+        items_.push_back({Action::Restart, T("pause.restart", "RESTART"), next()});
+        items_.push_back({Action::Hangar, T("pause.hangar", "HANGAR"), next()});
     }
     const Rect volumeRow = next();
-    items_.push_back({Action::SetVolume, "VOLUME", volumeRow});
-    items_.push_back({Action::ToggleMute, state.muted ? "SOUND: OFF" : "SOUND: ON", next()});
-    items_.push_back(
-        {Action::ToggleShake, state.screenShake ? "SCREEN SHAKE: ON" : "SCREEN SHAKE: OFF", next()});
+    items_.push_back({Action::SetVolume, T("pause.volume", "VOLUME"), volumeRow});
+    items_.push_back({Action::ToggleMute,
+                      state.muted ? T("pause.soundOff", "SOUND: OFF") : T("pause.soundOn", "SOUND: ON"), next()});
+    items_.push_back({Action::ToggleShake,
+                      state.screenShake ? T("pause.shakeOn", "SCREEN SHAKE: ON") : T("pause.shakeOff", "SCREEN SHAKE: OFF"),
+                      next()});
+    items_.push_back({Action::ToggleLanguage, T("pause.language", "LANGUAGE: ENGLISH"), next()});
     // The controls.
     x = panel.x + 40 + columnW + 60;
     y = top;
-    list.AddText(DrawLayer::ScreenCanvas, "CONTROLS  (ARROWS ALWAYS WORK)", 22, kCaption, TextAlign::MiddleLeft,
+    list.AddText(DrawLayer::ScreenCanvas, T("pause.controls", "CONTROLS  (ARROWS ALWAYS WORK)"), 22, kCaption, TextAlign::MiddleLeft,
                  next(), kOrder + 2, false, true);
-    auto bindLabel = [&](Action a, const char* what, const std::string& key) {
-        return std::string(what) + (waiting_ == a ? "PRESS A KEY  (ESC: KEEP)" : key);
+    auto bindLabel = [&](Action a, const std::string& what, const std::string& key) {
+        return what + (waiting_ == a ? T("pause.pressKey", "PRESS A KEY  (ESC: KEEP)") : key);
     };
-    items_.push_back({Action::BindTurnLeft, bindLabel(Action::BindTurnLeft, "TURN LEFT: ", state.turnLeft), next()});
-    items_.push_back(
-        {Action::BindTurnRight, bindLabel(Action::BindTurnRight, "TURN RIGHT: ", state.turnRight), next()});
-    items_.push_back({Action::BindFly, bindLabel(Action::BindFly, "FLY AHEAD: ", state.fly), next()});
-    list.AddText(DrawLayer::ScreenCanvas, "PAD: STICK OR D-PAD TURNS, A FLIES, START PAUSES", 18, kCaption,
+    items_.push_back({Action::BindTurnLeft,
+                      bindLabel(Action::BindTurnLeft, T("pause.turnLeft", "TURN LEFT: "), state.turnLeft), next()});
+    items_.push_back({Action::BindTurnRight,
+                      bindLabel(Action::BindTurnRight, T("pause.turnRight", "TURN RIGHT: "), state.turnRight),
+                      next()});
+    items_.push_back({Action::BindFly, bindLabel(Action::BindFly, T("pause.fly", "FLY AHEAD: "), state.fly), next()});
+    list.AddText(DrawLayer::ScreenCanvas, T("pause.pad", "PAD: STICK OR D-PAD TURNS, A FLIES, START PAUSES"), 18, kCaption,
                  TextAlign::MiddleLeft, next(), kOrder + 2, false, false);
     // The volume row: its caption, −, the bar, +.
     const Rect minus{volumeRow.x + 150, volumeRow.y + 6, rowH - 12, rowH - 12};

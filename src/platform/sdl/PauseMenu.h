@@ -1,7 +1,7 @@
 #pragma once
 // The menu over a game the player paused: Resume, Restart and Hangar (while a run can be ended),
 // and the options that apply at once: effects volume (a bar with − and +), sound on/off, screen
-// shake on/off, and in a second column the controls: the keys that turn left, turn right and fly
+// shake on/off, the language, and in a second column the controls: the keys that turn left, turn right and fly
 // beside the arrows (activating one waits for the key to bind; the window decides which keys may
 // be bound) and what the game pad does. The window draws it and hands it the presses and keys that come while the
 // player's pause holds; no logic frame runs meanwhile, so the menu is the window's, not a scene's.
@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Strings.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class PauseMenu {
         SetVolume,
         ToggleMute,
         ToggleShake,
+        ToggleLanguage,
         BindTurnLeft,
         BindTurnRight,
         BindFly
@@ -39,6 +41,7 @@ class PauseMenu {
         bool screenShake = true;
         bool runActions = false;  // Restart and Hangar are offered
         std::string turnLeft = "Q", turnRight = "E", fly = "W";  // the bound keys' names
+        const Strings* strings = nullptr;  // the texts in the chosen language (English without)
     };
     struct Result {
         Action action = Action::None;

@@ -80,6 +80,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     UpdateGeometry();
     services_ = std::make_unique<EngineServices>(*world_, audio_.get());
     services_->ui()->SetScreenShake(v.screenShake);
+    ApplyLanguage();
     if (options_.registerClasses) options_.registerClasses(*world_);
     commitOnLoad_ = std::make_unique<CommitOnSceneLoad>(*store_);
     world_->AddSystem(commitOnLoad_.get());
@@ -105,6 +106,19 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     ApplyBindings();
     host_.Setup(*world_, *store_);
     ApplySound();
+}
+
+void SdlApp::ApplyLanguage() {
+    Strings& strings = services_->strings();
+    Strings::Language language = Strings::Language::English;
+    if (const std::string& chosen = settings_.values().language; !chosen.empty()) {
+        Strings::FromCode(chosen, &language);
+    } else if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        // The first language the system prefers.
+        if (locales[0].language) language = Strings::ForLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    strings.SetLanguage(language);
 }
 
 void SdlApp::ApplyBindings() {
@@ -384,6 +398,13 @@ void SdlApp::ApplyMenu(PauseMenu::Result r) {
             settings_.SetScreenShake(!settings_.values().screenShake);
             services_->ui()->SetScreenShake(settings_.values().screenShake);
             break;
+        case A::ToggleLanguage: {
+            const Strings::Language now = services_->strings().language();
+            settings_.SetLanguage(Strings::Code(now == Strings::Language::Korean ? Strings::Language::English
+                                                                                 : Strings::Language::Korean));
+            ApplyLanguage();
+            break;
+        }
         case A::BindTurnLeft:
         case A::BindTurnRight:
         case A::BindFly:
@@ -450,19 +471,24 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
         const Settings::Values& v = settings_.values();
         menu_.Build(overlay_, size,
                     {v.volume, muted_, v.screenShake, host_.CanEndRun(*world_), v.keyTurnLeft, v.keyTurnRight,
-                     v.keyFly});
+                     v.keyFly, &services_->strings()});
         return;
     }
     const float w = size.x, h = size.y;
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, 0, w, h}, {0, 0, 0, 0.45f});
     overlay_.AddRect(DrawLayer::ScreenCanvas, {0, h * 0.5f - 90, w, 240}, {0, 0, 0, 0.5f});
     const bool portrait = portrait_;
-    overlay_.AddText(DrawLayer::ScreenCanvas, portrait ? "TURN YOUR PHONE" : "PAUSED", portrait ? 72 : 96,
-                     {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
-    const char* how = portrait                   ? "the game plays in landscape"
-                      : (pauseReasons_ & kFocus) ? "back to the window to play on"
-                                                 : "";
-    if (*how)
+    const Strings& strings = services_->strings();
+    auto say = [&](const char* key, std::string_view english) {
+        return strings.Has(key) ? strings.Get(key) : english;
+    };
+    overlay_.AddText(DrawLayer::ScreenCanvas,
+                     portrait ? say("window.turnPhone", "TURN YOUR PHONE") : say("pause.title", "PAUSED"),
+                     portrait ? 72 : 96, {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
+    const std::string_view how = portrait                   ? say("window.landscape", "the game plays in landscape")
+                                 : (pauseReasons_ & kFocus) ? say("window.focus", "back to the window to play on")
+                                                            : std::string_view();
+    if (!how.empty())
         overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
                          {0, h * 0.5f - 70, w, 60});
     overlay_.Sort();

@@ -204,6 +204,8 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     SteeringKeys steeringKeys_;  // a world service: the bound keys' names
     // Binds the settings' keys to the input and tells the world's texts.
     void ApplyBindings();
+    // The settings' language, or the system's preferred one, for the world's texts.
+    void ApplyLanguage();
     // A key pressed while the menu waits for one to bind.
     void BindKey(SDL_Scancode code);
     std::string notice_;

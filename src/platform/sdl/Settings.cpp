@@ -189,7 +189,15 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.ReadFloat(value, key, kMinDt, kMaxDt, v.dt);
         else if (key == "screenShake")
             reader.ReadBool(value, key, v.screenShake);
-        else if (key == "keyTurnLeft")
+        else if (key == "language") {
+            std::string code;
+            if (reader.ReadString(value, key, code)) {
+                if (code.empty() || code == "ko" || code == "en")
+                    v.language = code;
+                else
+                    reader.Problem(value, key, "expected ko, en or \"\" (the system's language), got \"" + code + "\"");
+            }
+        } else if (key == "keyTurnLeft")
             reader.ReadKey(value, key, v.keyTurnLeft);
         else if (key == "keyTurnRight")
             reader.ReadKey(value, key, v.keyTurnRight);
@@ -207,7 +215,7 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             reader.Problem(
                 it->first, key,
                 "unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, screenShake, "
-                "keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)");
+                "language, keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)");
     }
     if (v.keyTurnLeft == v.keyTurnRight || v.keyTurnLeft == v.keyFly || v.keyTurnRight == v.keyFly) {
         const Values defaults;
@@ -266,6 +274,11 @@ void Settings::SetScreenShake(bool on) {
     changed_ |= on != values_.screenShake;
     values_.screenShake = on;
 }
+void Settings::SetLanguage(std::string code) {
+    if (!code.empty() && code != "ko" && code != "en") return;
+    changed_ |= code != values_.language;
+    values_.language = std::move(code);
+}
 void Settings::SetKeys(std::string turnLeft, std::string turnRight, std::string fly) {
     changed_ |= turnLeft != values_.keyTurnLeft || turnRight != values_.keyTurnRight || fly != values_.keyFly;
     values_.keyTurnLeft = std::move(turnLeft);
@@ -306,6 +319,7 @@ std::string Settings::ToText() const {
         e << YAML::DoubleQuoted << name;
         text += std::string(field) + ": " + e.c_str() + "\n";
     };
+    keyLine("language", values_.language);
     keyLine("keyTurnLeft", values_.keyTurnLeft);
     keyLine("keyTurnRight", values_.keyTurnRight);
     keyLine("keyFly", values_.keyFly);
@@ -322,10 +336,10 @@ bool Settings::Save(std::string* error) {
     if (!changed_) return true;
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& why) {
-        if (error) *error = path_ + ": cannot save the settings: " + why;
+        if (error) *error = (path_.empty() ? std::string() : path_ + ": ") + "cannot save the settings: " + why;
         return false;
     };
-    if (path_.empty()) return fail("there is no config folder");
+    if (path_.empty()) return fail("there is no config folder to keep them in");
     std::error_code ec;
     fs::path file(path_);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

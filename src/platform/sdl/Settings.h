@@ -9,6 +9,7 @@
 //   vsync: true
 //   dt: 0.0166666675   # logic step in seconds, 0.001..0.1
 //   screenShake: true  # the camera shakes on hits and blasts (drawn only: play is the same)
+//   language: ""       # ko or en; "" follows the system's preferred language
 //   keyTurnLeft: Q     # the keys that turn and fly beside the arrows (SDL's key names; never
 //   keyTurnRight: E    #   one of the game's fixed keys such as D, and three different ones)
 //   keyFly: W
@@ -35,6 +36,7 @@ class Settings {
         bool vsync = true;
         float dt = 1.0f / 60.0f;
         bool screenShake = true;
+        std::string language;  // "", "ko" or "en"
         std::string keyTurnLeft = "Q", keyTurnRight = "E", keyFly = "W";
         int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;  // size 0: never saved
         bool operator==(const Values&) const = default;
@@ -59,12 +61,14 @@ class Settings {
     void SetDt(float dt);
     void SetScreenShake(bool on);
     // Key names as SDL spells them; the caller checks that they can be bound.
+    void SetLanguage(std::string code);  // "", "ko" or "en"
     void SetKeys(std::string turnLeft, std::string turnRight, std::string fly);
     void SetWindow(int x, int y, int width, int height);
     bool changed() const { return changed_; }
 
     // Writes the file (creating its folder, replacing it atomically) when a setting changed since
-    // the load or the last save; does nothing otherwise. False with `error` set on failure.
+    // the load or the last save; does nothing otherwise. False with `error` set on failure (also
+    // for settings without a file: no config folder).
     bool Save(std::string* error = nullptr);
 
     // The YAML text Save writes.

@@ -54,26 +54,27 @@ UserPaths UserPaths::Resolve() {
 
     std::optional<DataChoice> data = ChooseData(xdgData, home);
     if (!data) {
-        paths.problems.push_back("no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative");
+        paths.dataProblem = "no user data folder: XDG_DATA_HOME and HOME are unset, empty or relative";
     } else if (data->useSdl) {
         char* pref = SDL_GetPrefPath("Sortie", "sortie");
         if (pref == nullptr) {
-            paths.problems.push_back(std::string("no user data folder: ") + SDL_GetError());
+            paths.dataProblem = std::string("no user data folder: ") + SDL_GetError();
         } else {
             paths.data = WithoutTrailingSlash(pref);
             SDL_free(pref);
         }
     } else if (std::string why = MakeFolder(data->folder, "user data"); !why.empty()) {
-        paths.problems.push_back(why);
+        paths.dataProblem = why;
     } else {
         paths.data = data->folder;
     }
 
+    // Without a config folder the game still plays, with the default settings.
     std::optional<std::string> config = ChooseConfig(xdgConfig, home);
     if (!config) {
-        paths.problems.push_back("no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative");
+        paths.configProblem = "no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative";
     } else if (std::string why = MakeFolder(*config, "config"); !why.empty()) {
-        paths.problems.push_back(why);
+        paths.configProblem = why;
     } else {
         paths.config = *config;
     }

@@ -15,9 +15,10 @@ namespace engine {
 
 class UserPaths {
 public:
-    std::string data;    // "" when there is none: progress is then kept in memory only
-    std::string config;  // "" when there is none: settings are then not saved
-    std::vector<std::string> problems;  // why a folder is "", for the player
+    std::string data;           // "" when there is none: progress is then kept in memory only
+    std::string config;         // "" when there is none: settings are then not saved
+    std::string dataProblem;    // why data is "", for the player ("" when there is a folder)
+    std::string configProblem;  // why config is "", likewise
 
     // The decision for the data folder given XDG_DATA_HOME and HOME (null: unset). `useSdl`:
     // the environment is sound and SDL's own path applies; otherwise `folder` is the fallback.

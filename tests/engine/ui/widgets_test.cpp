@@ -85,6 +85,33 @@ TEST(Scrollbar, TheValueMovesTheContentFromItsDataPosition) {
     EXPECT_EQ(list->anchoredPosition, (engine::Vec2{-90, -20}));
 }
 
+// The wheel over the list scrolls it a step a notch (up the list when turned away); elsewhere it
+// does nothing. Reveal scrolls just far enough to show a rect of the content.
+TEST(Scrollbar, TheWheelOverTheListScrollsItAndRevealShowsAnItem) {
+    UiGame g;
+    g.Load(kScroll);
+    auto* bar = g.Get<engine::Scrollbar>("Canvas/Bar");
+    bar->wheelStep = 40;  // a tenth of the 400 travel
+    g.game.Step();
+    g.game.Wheel(200, 200, -1);  // towards the player: down the list
+    g.game.Step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.4f);
+    g.game.Wheel(200, 200, 2.5f);
+    g.game.Step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.65f);
+    g.game.Wheel(900, 600, -3);  // beside the list
+    g.game.Step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.65f);
+
+    // The viewport is (100, 100)-(500, 500).
+    bar->Reveal({120, 20, 50, 40});  // 80 below its foot: the value drops by 80 / 400
+    EXPECT_FLOAT_EQ(bar->value(), 0.45f);
+    bar->Reveal({120, 540, 50, 40});  // 80 above its top
+    EXPECT_FLOAT_EQ(bar->value(), 0.65f);
+    bar->Reveal({120, 300, 50, 40});  // already in view
+    EXPECT_FLOAT_EQ(bar->value(), 0.65f);
+}
+
 TEST(Scrollbar, DraggingInTheViewportMovesTheContentWithThePointer) {
     UiGame g;
     g.Load(kScroll);

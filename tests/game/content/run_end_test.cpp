@@ -61,9 +61,9 @@ struct FakeSound : engine::SoundControl {
     void SetSoundMuted(bool m) override { muted = m; }
 };
 
-// The hangar's speaker switches the sound and shows its state, whoever switched it.
+// The hangar's and the HUD's speaker switch the sound and show its state, whoever switched it.
 TEST(SpeakerButton, ATapSwitchesTheSoundAndTheIconShowsTheStateWhoeverSetIt) {
-    for (const char* scene : {"main"}) {
+    for (const char* scene : {"main", "game"}) {
         SCOPED_TRACE(scene);
         const std::string path =
             std::string(scene) == "main" ? "Canvas/TopBar/SpeakerButton" : "Canvas/SpeakerButton";

@@ -1,6 +1,6 @@
 // Every shipped screen at the window shapes players have, from 4:3 to 21:9 and a phone held upright:
-// each scene is loaded headless at that size (with the house banner holding its strip, as in play)
-// and what it shows is checked in output pixels:
+// each scene is loaded headless at that size, in English and in Korean (with the house banner
+// holding its strip, as in play), and what it shows is checked in output pixels:
 //   - no visible label's ink overlaps another's, and none leaves the window;
 //   - no button overlaps another (a button inside another is its part, not an overlap), none
 //     leaves the window, and a tap at its centre reaches it.
@@ -26,6 +26,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameClasses.h"
+#include "engine/ui/Strings.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/FontSet.h"
@@ -85,9 +86,10 @@ struct Item {
 
 class ScreenLayout {
   public:
-    ScreenLayout(const std::string& scene, Size size)
+    ScreenLayout(const std::string& scene, Size size, engine::Strings::Language language)
         : game_(Options(size)), host_(sortie::PlayHost::Config{}), fonts_(engine::FontFinder::FindKorean()) {
         host_.Setup(game_.world(), game_.store());
+        game_.world().GetService<engine::Strings>()->SetLanguage(language);
         game_.LoadScene(scene);
         // The banner is asked for as the scene starts; its strip is then held, as in the window.
         for (int i = 0; i < 3; ++i) {
@@ -224,9 +226,11 @@ bool OffScreen(const Rect& r, const Rect& window) {
 
 TEST(ScreenLayout, LabelsAndButtonsStayApartInsideTheWindowAndAreTappable) {
     for (const char* scene : kScenes) {
+      for (auto language : {engine::Strings::Language::English, engine::Strings::Language::Korean}) {
         for (Size size : kSizes) {
-            SCOPED_TRACE(testing::Message() << scene << " at " << size.w << "x" << size.h);
-            ScreenLayout s(scene, size);
+            SCOPED_TRACE(testing::Message() << scene << " in " << engine::Strings::Code(language) << " at " << size.w
+                                            << "x" << size.h);
+            ScreenLayout s(scene, size, language);
             ASSERT_FALSE(s.buttons.empty() && std::string(scene) != "game") << "nothing to tap";
             auto check = [&](const std::vector<Item>& items, const char* kind) {
                 for (size_t i = 0; i < items.size(); ++i) {
@@ -258,6 +262,7 @@ TEST(ScreenLayout, LabelsAndButtonsStayApartInsideTheWindowAndAreTappable) {
                                          << (hit ? PathOf(*hit) : std::string("nothing"));
             }
         }
+      }
     }
 }
 

@@ -39,6 +39,37 @@ TEST(FontFinder, FindsAnInstalledFontThatDrawsKorean) {
         EXPECT_NE(TTF_GlyphIsProvided32(fonts.At(24), c), 0) << static_cast<uint32_t>(c);
 }
 
+// A machine without a Korean font (a fontconfig of its own that knows one Latin font): the game
+// starts with that font and says why its Korean labels cannot be read; with no font at all it
+// says what to install.
+TEST(FontFinder, WithoutAKoreanFontItPlaysOnWithTheFontThereIsAndSaysSo) {
+    const fs::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(fs::exists(latin)) << "fonts-dejavu-core is installed by tools/setup";
+    fs::path dir = fs::temp_directory_path() / ("sortie_nokorean_" + std::to_string(getpid()));
+    fs::create_directories(dir / "fonts");
+    fs::create_directories(dir / "none");
+    fs::copy_file(latin, dir / "fonts" / "Only.ttf", fs::copy_options::overwrite_existing);
+    auto configure = [&](const char* fonts) {
+        const fs::path conf = dir / (std::string(fonts) + ".conf");
+        std::ofstream(conf) << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>"
+                            << (dir / fonts).string() << "</dir><cachedir>" << (dir / "cache").string()
+                            << "</cachedir></fontconfig>";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    };
+    configure("fonts");
+    EXPECT_EQ(FontFinder::FindKorean(), "");
+    std::string notice;
+    EXPECT_EQ(FontFinder::Find("", "", &notice), (dir / "fonts" / "Only.ttf").string());
+    EXPECT_EQ(notice,
+              "no installed font covers Korean text, so Korean labels cannot be read; using Only.ttf (install "
+              "fonts-nanum)");
+    configure("none");
+    EXPECT_EQ(MessageOf([] { FontFinder::Find("", ""); }),
+              "no font is installed; install fonts-nanum or name a font file with --font FILE");
+    unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(dir);
+}
+
 TEST(FontFinder, AFileNamedByThePlayerWinsOrFailsClearly) {
     fs::path dir = fs::temp_directory_path() / ("sortie_fontfinder_" + std::to_string(getpid()));
     fs::create_directories(dir);

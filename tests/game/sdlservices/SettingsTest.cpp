@@ -57,6 +57,7 @@ TEST_F(SettingsFile, ChangedSettingsRoundTripExactly) {
     s.SetScreenShake(false);
     s.SetWindow(-40, 300, 1688, 780);
     s.SetKeys("Keypad 4", "Keypad 6", "#");
+    s.SetLanguage("ko");
     EXPECT_TRUE(s.changed());
     std::string error;
     ASSERT_TRUE(s.Save(&error)) << error;
@@ -115,6 +116,7 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
         {"windowWidth: 1.5", {"s.yaml:1:14: windowWidth: expected a whole number, got \"1.5\""}},
         {"windowX: -99999", {"s.yaml:1:10: windowX: -99999 is outside -32768..32768"}},
+        {"language: fr", {"s.yaml:1:11: language: expected ko, en or \"\" (the system's language), got \"fr\""}},
         {"keyFly: Nope", {"s.yaml:1:9: keyFly: expected a key name such as Q or Keypad 4, got \"Nope\""}},
         {"keyTurnLeft: D", {"s.yaml:1:14: keyTurnLeft: D has a fixed meaning in the game and cannot steer"}},
         {"keyTurnLeft: e\nkeyTurnRight: E",
@@ -122,7 +124,7 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"volum: 0.5\nvsync: 3",
          {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, "
           "screenShake, "
-          "keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)",
+          "language, keyTurnLeft, keyTurnRight, keyFly, windowX, windowY, windowWidth, windowHeight)",
           "s.yaml:2:8: vsync: expected true or false, got \"3\""}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/sdl/Settings.h"
 #include "platform/sdl/UserPaths.h"
 
 namespace engine {
@@ -112,6 +115,25 @@ TEST_F(UserPathsResolve, AbsoluteXdgFoldersAreUsedThroughSdl) {
     EXPECT_EQ(p.data, (base_ / "xdgdata/Sortie/sortie").string());
     EXPECT_EQ(p.config, (base_ / "xdgconfig/sortie").string());
     EXPECT_TRUE(std::filesystem::is_directory(p.data));
+}
+
+// A config folder that cannot be made (a file stands where it would go) is no reason not to
+// play: the data folder is there, and the settings are the defaults.
+TEST_F(UserPathsResolve, AConfigFolderThatCannotBeMadeLeavesTheDefaults) {
+    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_CONFIG_HOME", (base_ / "blocked").c_str(), 1);
+    std::ofstream(base_ / "blocked") << "a file, not a folder";
+    UserPaths p = UserPaths::Resolve();
+    EXPECT_TRUE(std::filesystem::is_directory(p.data));
+    EXPECT_EQ(p.config, "");
+    EXPECT_NE(p.configProblem.find("cannot create the config folder " + (base_ / "blocked/sortie").string()),
+              std::string::npos)
+        << p.configProblem;
+    Settings none;
+    none.SetVolume(0.5f);
+    std::string error;
+    EXPECT_FALSE(none.Save(&error));
+    EXPECT_EQ(error, "cannot save the settings: there is no config folder to keep them in");
 }
 
 }  // namespace

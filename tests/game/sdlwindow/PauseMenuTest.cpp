@@ -25,7 +25,7 @@ TEST(PauseMenu, EveryItemAsksForItsActionAndTheVolumeBarForWhereItIsPressed) {
         DrawList list;
         m.Build(list, canvas, {0.5f, false, true, true});
         for (A a :
-             {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::VolumeDown, A::VolumeUp,
+             {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::ToggleLanguage, A::VolumeDown, A::VolumeUp,
               A::BindTurnLeft, A::BindTurnRight, A::BindFly}) {
             const PauseMenu::Item* it = Find(m, a);
             ASSERT_NE(it, nullptr);
@@ -54,11 +54,11 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::Resume);
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Up).action, A::None);  // wraps to the last: the fly key
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::BindFly);
+    for (int i = 0; i < 3; ++i) m.KeyPress(PauseMenu::Key::Up);  // the controls column, the language
+    EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::ToggleLanguage);
     m.KeyPress(PauseMenu::Key::Up);
-    m.KeyPress(PauseMenu::Key::Up);
-    m.KeyPress(PauseMenu::Key::Up);  // the controls column, then screen shake
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::ToggleShake);
-    for (int i = 0; i < 4; ++i) m.KeyPress(PauseMenu::Key::Down);  // past the controls to Resume
+    for (int i = 0; i < 5; ++i) m.KeyPress(PauseMenu::Key::Down);  // past the controls to Resume
     m.KeyPress(PauseMenu::Key::Down);  // Restart
     m.KeyPress(PauseMenu::Key::Down);  // Hangar
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::Hangar);
@@ -79,6 +79,15 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
     m.WaitForKey(A::BindTurnRight);
     m.Build(list, {1280, 720}, {0.5f, true, false, false});
     EXPECT_EQ(Find(m, A::BindTurnRight)->label, "TURN RIGHT: PRESS A KEY  (ESC: KEEP)");
+
+    // In Korean, from the strings.
+    Strings strings = Strings::Parse("pause.soundOff: {ko: \"소리: 끔\", en: \"SOUND: OFF\"}", "s.yaml");
+    strings.SetLanguage(Strings::Language::Korean);
+    PauseMenu::State korean{0.5f, true, false, false};
+    korean.strings = &strings;
+    m.Build(list, {1280, 720}, korean);
+    EXPECT_EQ(Find(m, A::ToggleMute)->label, "소리: 끔");
+    EXPECT_EQ(Find(m, A::ToggleShake)->label, "SCREEN SHAKE: OFF");  // a key the file lacks
 }
 
 }  // namespace

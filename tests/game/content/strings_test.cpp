@@ -1,0 +1,96 @@
+// The strings file: both languages for every key, clear errors for a broken one, every label key
+// of the shipped scenes known, and a change of language rewriting the labels at once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
+#include "engine/ui/Strings.h"
+#include "engine/ui/Text.h"
+#include "game/GameClasses.h"
+#include "platform/headless/HeadlessGame.h"
+
+namespace {
+
+using engine::Strings;
+
+std::string DataRoot() {
+    return std::getenv("SORTIE_DATA") ? std::getenv("SORTIE_DATA") : SORTIE_TEST_DATA;
+}
+
+TEST(Strings, ABrokenFileNamesTheLineAndTheKey) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"a: {ko: 가, en: A", "s.yaml:1:1: bad YAML: end of map flow not found"},
+        {"- a", "s.yaml:1:1: expected a map of texts by key"},
+        {"a: text", "s.yaml:1:4: a: expected {ko: TEXT, en: TEXT}"},
+        {"a: {ko: 가}", "s.yaml:1:4: a: no en text"},
+        {"a: {ko: 가, en: A, fr: B}", "s.yaml:1:4: a: only ko and en are known"},
+        {"a: {ko: 가, en: A}\na: {ko: 나, en: B}", "s.yaml:2:1: a: given twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Strings::Parse(c.text, "s.yaml");
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const engine::DataError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+    Strings s = Strings::Parse("a: {ko: 가, en: A}", "s.yaml");
+    EXPECT_EQ(s.Get("a"), "가");  // the game's own language until one is chosen
+    const uint32_t before = s.generation();
+    s.SetLanguage(Strings::Language::English);
+    EXPECT_EQ(s.Get("a"), "A");
+    EXPECT_GT(s.generation(), before);
+    EXPECT_EQ(s.Get("missing"), "missing");
+
+    for (auto [locale, language] : {std::pair{"ko", Strings::Language::Korean}, {"ko_KR", Strings::Language::Korean},
+                                    {"ko-KR", Strings::Language::Korean}, {"en", Strings::Language::English},
+                                    {"kok", Strings::Language::English}, {"", Strings::Language::English}})
+        EXPECT_EQ(Strings::ForLocale(locale), language) << locale;
+}
+
+TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnce) {
+    const Strings shipped = Strings::Load(DataRoot() + "/strings.yaml");
+    EXPECT_GT(shipped.size(), 0u);
+    for (const char* scene : {"main", "game", "GameOver", "Rank"}) {
+        SCOPED_TRACE(scene);
+        engine::HeadlessGame::Options o;
+        o.dataRoots = {DataRoot()};
+        o.registerClasses = game::RegisterGameClasses;
+        engine::HeadlessGame g(o);
+        g.LoadScene(scene);
+        g.Step(1);
+        g.world().ForEachComponent([&](engine::Component& c) {
+            auto* t = dynamic_cast<engine::Text*>(&c);
+            if (t && !t->key.empty()) {
+                EXPECT_TRUE(shipped.Has(t->key)) << t->gameObject().name() << ": " << t->key;
+            }
+        });
+        if (std::string(scene) == "GameOver") {
+            // The results' own labels: the rules' Korean ones, and English for an English screen.
+            const auto text = [&](const char* path) {
+                return g.world().FindByPath(path)->GetComponent<engine::Text>()->text;
+            };
+            EXPECT_EQ(text("Canvas/Report/ScoreText"), "점수 : 0");
+            g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+            g.LoadScene("GameOver");
+            g.Step(1);
+            EXPECT_EQ(text("Canvas/Report/ScoreText"), "SCORE : 0");
+            EXPECT_EQ(text("Canvas/Report/BestScoreText"), "BEST SCORE : 0");
+        }
+        if (std::string(scene) != "main") continue;
+        engine::Text* title = g.world().FindByPath("Canvas/TopBar/Title")->GetComponent<engine::Text>();
+        EXPECT_EQ(title->text, "격납고");
+        g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+        g.Step(1);
+        EXPECT_EQ(title->text, "HANGAR");
+        // The F86 is never locked: its card's lock caption stays empty in every language.
+        EXPECT_EQ(g.world().FindByPath("Canvas/Viewport/List/Card0/Lock/Caption")->GetComponent<engine::Text>()->text, "");
+    }
+}
+
+}  // namespace
