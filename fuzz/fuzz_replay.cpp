@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/store/Store.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = fuzz::WriteInput("replay.json", data, size);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
 #include "engine/core/Log.h"
 

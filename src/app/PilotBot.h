@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
 namespace engine {
 class World;

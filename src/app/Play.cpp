@@ -10,7 +10,7 @@
 #ifdef SORTIE_HAS_SDL
 #include "app/PlayHost.h"
 #include "game/GameClasses.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/Settings.h"

@@ -9,7 +9,7 @@
 #include "app/ProgressCopy.h"
 #include "engine/core/Log.h"
 #include "game/ads/HouseAdService.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace engine {

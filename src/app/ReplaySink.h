@@ -3,8 +3,8 @@
 
 #include "engine/input/InputState.h"
 #include "engine/render/Viewport.h"
-#include "platform/headless/InputScript.h"
 #include "platform/headless/InputSink.h"
+#include "platform/headless/Replay.h"
 
 namespace engine {
 class World;

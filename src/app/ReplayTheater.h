@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/store/Store.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace sortie {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace engine {
 class Store;

@@ -19,6 +19,7 @@
 #include "app/Options.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace engine {
 class RunTrace;

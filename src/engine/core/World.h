@@ -288,7 +288,7 @@ class World {
     GameObject* awakening_ = nullptr;       // whose component's Awake is running
     std::vector<GameObject*> scratchNodes_;
     std::vector<GameObject*> pendingFree_;
-    std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, sorted
+    std::vector<std::pair<SlotId, SlotId>> remapPairs_;  // prototype slot → copy slot, in tree order
     std::vector<uint32_t> scheduledDue_;
     std::vector<TimedRemoval> timedRemovals_;
     std::vector<Scheduled> scheduled_;

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "game/GameClasses.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #ifdef SORTIE_HAS_SDL
 #include "app/PlayHost.h"
 #endif

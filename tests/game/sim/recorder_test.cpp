@@ -8,6 +8,7 @@
 #include "game/GameClasses.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace fs = std::filesystem;
 
