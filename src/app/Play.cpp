@@ -47,8 +47,8 @@ std::string SceneList(const std::vector<std::string>& roots) {
 #ifdef SORTIE_HAS_SDL
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
-    std::optional<engine::Replay> replay;
-    if (!o.replay.empty()) replay = engine::Replay::Load(o.replay);
+    std::optional<platform::Replay> replay;
+    if (!o.replay.empty()) replay = platform::Replay::Load(o.replay);
     if (o.verify)
         throw UsageError("--verify: replays are verified headless (sortie sim --replay FILE --verify)");
 
@@ -76,13 +76,13 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
     // Without a data or config folder the game still plays: progress stays in memory (the store
     // says so) and settings are not saved.
-    engine::UserPaths paths = engine::UserPaths::Resolve();
+    platform::UserPaths paths = platform::UserPaths::Resolve();
     for (const auto& p : paths.problems) std::fprintf(stderr, "sortie: %s\n", p.c_str());
-    engine::Settings settings = paths.config.empty() ? engine::Settings::Parse("", "")
-                                                     : engine::Settings::Load(paths.config + "/settings.yaml");
+    platform::Settings settings = paths.config.empty() ? platform::Settings::Parse("", "")
+                                                     : platform::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
 
-    engine::SdlApp::Options ao;
+    platform::SdlApp::Options ao;
     ao.dataRoots = roots;
     ao.registerClasses = game::RegisterGameClasses;
     ao.scene = scene;
@@ -93,14 +93,14 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     if (ao.storePath.empty() && !replay && o.store.empty())
         std::fprintf(stderr, "sortie: this session's progress is kept in memory and is not being saved\n");
     ao.fontFile = !o.font.empty()
-                      ? engine::FontFinder::Find(o.font, "--font")
-                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
+                      ? platform::FontFinder::Find(o.font, "--font")
+                      : platform::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath");
     ao.dt = replay ? replay->dt : settings.values().dt;
     ao.seed = replay ? replay->seed : o.seed;
     ao.width = o.width;
     ao.height = o.height;
     // Without --size the window comes back as it was left.
-    if (const engine::Settings::Values& v = settings.values();
+    if (const platform::Settings::Values& v = settings.values();
         !o.sizeGiven && v.windowWidth > 0 && v.windowHeight > 0) {
         ao.width = v.windowWidth;
         ao.height = v.windowHeight;
@@ -117,7 +117,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
     PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
                    copyPath});
-    engine::SdlApp app(std::move(ao), settings, host);
+    platform::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
         app.Post(problems.front() + " (default used" +
                  (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
@@ -129,7 +129,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
 int RunRestoreProgress(const Options& o) {
     return ProgressCopy::Restore(!o.store.empty() ? o.store
-                                                  : engine::UserPaths::Resolve().data + "/progress.db");
+                                                  : platform::UserPaths::Resolve().data + "/progress.db");
 }
 
 #else

@@ -41,8 +41,8 @@ PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (!config_.tracePath.empty())
-        trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
-    if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
+        trace_ = std::make_unique<platform::RunTrace>(config_.tracePath, world, store);
+    if (const platform::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty()) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
         theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
@@ -92,7 +92,7 @@ void PlayHost::Tick(double realSeconds, int w, int h) {
 }
 
 void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputState& input) {
-    const engine::Replay* r = config_.replay;
+    const platform::Replay* r = config_.replay;
     if (!r) {
         if (theater_ && theater_->playing())
             theater_->FrameInput(input);
@@ -104,7 +104,7 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
     ReplaySink sink(world, *r, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
-        engine::ApplyInputEvent(r->events[nextEvent_], sink);
+        platform::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/headless/Replay.h"
 #include "platform/sdl/SdlApp.h"
 
-namespace engine {
+namespace platform {
 class RunTrace;
 }
 
@@ -25,12 +25,12 @@ namespace sortie {
 class ReplayTheater;
 class RunRecorder;
 
-class PlayHost : public engine::SdlApp::Host {
+class PlayHost : public platform::SdlApp::Host {
   public:
     struct Config {
         game::HouseAdService::Settings ads;
         std::string tracePath;                   // "" for no trace
-        const engine::Replay* replay = nullptr;  // not owned; outlives the host
+        const platform::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
         std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
     };
@@ -60,7 +60,7 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<ProgressCopy> progressCopy_;
     std::unique_ptr<game::AdServices> ads_;
-    std::unique_ptr<engine::RunTrace> trace_;
+    std::unique_ptr<platform::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<ReplayTheater> theater_;
     engine::Rect backRect_{};  // output pixels, origin bottom-left: the way back from a replay

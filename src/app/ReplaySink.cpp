@@ -5,19 +5,19 @@
 
 namespace sortie {
 
-ReplaySink::ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input)
+ReplaySink::ReplaySink(engine::World& world, const platform::Replay& replay, engine::InputState& input)
     : world_(world), input_(input) {
     recorded_.SetScreenSize(replay.screenWidth, replay.screenHeight);
     now_.SetScreenSize(world.screenWidth(), world.screenHeight());
 }
 
 void ReplaySink::PointerDownWorld(float x, float y) {
-    const engine::Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+    const engine::Vec2 at = platform::WorldToScreenPixels(world_, x, y);
     input_.pointer.Press(at.x, at.y);
 }
 
 void ReplaySink::PointerUpWorld(float x, float y) {
-    const engine::Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+    const engine::Vec2 at = platform::WorldToScreenPixels(world_, x, y);
     input_.pointer.Release(at.x, at.y);
 }
 

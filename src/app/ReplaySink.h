@@ -15,9 +15,9 @@ namespace sortie {
 // A replay played in the window: its events set the input the next logic frame sees. Pixels were
 // recorded on the replay's screen; the same canvas point on this one is the same place in the view
 // whatever the window's size.
-class ReplaySink final : public engine::InputSink {
+class ReplaySink final : public platform::InputSink {
   public:
-    ReplaySink(engine::World& world, const engine::Replay& replay, engine::InputState& input);
+    ReplaySink(engine::World& world, const platform::Replay& replay, engine::InputState& input);
 
     void PointerDown(float x, float y) override {
         const engine::Vec2 at = Recorded(x, y);

@@ -8,7 +8,7 @@
 
 #include "engine/input/InputState.h"
 
-namespace engine {
+namespace platform {
 
 // 10,000,000 frames: 46 hours of play at 60 frames a second.
 constexpr uint64_t kMaxFrames = 10'000'000;
@@ -21,9 +21,9 @@ struct InputEvent {
     uint64_t frame = 0;
     Type type = Type::Down;
     float x = 0, y = 0;
-    Key key = Key::D;
+    engine::Key key = engine::Key::D;
     bool held = false;
     std::string path;
 };
 
-}  // namespace engine
+}  // namespace platform

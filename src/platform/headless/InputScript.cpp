@@ -7,7 +7,8 @@
 #include "platform/headless/InputSink.h"
 #include "platform/headless/ScriptJson.h"
 
-namespace engine {
+namespace platform {
+using engine::Key;
 namespace {
 using nlohmann::json;
 using script_json::Fail;
@@ -58,4 +59,4 @@ void InputScript::Apply(uint64_t frame, InputSink& sink) const {
     for (; it != events.end() && it->frame == frame; ++it) ApplyInputEvent(*it, sink);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -19,7 +19,7 @@
 #include "engine/input/InputState.h"
 #include "platform/headless/InputEvent.h"
 
-namespace engine {
+namespace platform {
 
 class InputSink;
 
@@ -28,12 +28,12 @@ public:
     // Throws std::runtime_error "FILE: events[3].type: unknown event type \"tap\"" and the like; a
     // file that is not JSON gives "FILE:LINE:COLUMN: not valid JSON: ...".
     static InputScript Load(const std::string& file);
-    static bool ParseKey(const std::string& name, Key* out);
-    static const char* KeyName(Key k);
+    static bool ParseKey(const std::string& name, engine::Key* out);
+    static const char* KeyName(engine::Key k);
 
     // Applies every event of `frame` to the sink (the game, before that frame runs).
     void Apply(uint64_t frame, InputSink& sink) const;
     std::vector<InputEvent> events;  // sorted by frame, stable
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -10,7 +10,9 @@
 #include "engine/store/Store.h"
 #include "platform/headless/ScriptJson.h"
 
-namespace engine {
+namespace platform {
+using engine::Store;
+using engine::StoreValue;
 using nlohmann::json;
 using script_json::EventJson;
 using script_json::Fail;
@@ -128,4 +130,4 @@ Replay Replay::Load(const std::string& file) {
     return r;
 }
 
-}  // namespace engine
+}  // namespace platform

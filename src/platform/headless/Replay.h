@@ -10,8 +10,10 @@
 #include "platform/headless/InputEvent.h"
 
 namespace engine {
-
 class Store;
+}  // namespace engine
+
+namespace platform {
 
 // A recorded run: enough to play it again exactly.
 struct Replay {
@@ -28,11 +30,11 @@ struct Replay {
     uint64_t frames = 0;
 
     // The store as it stands, into `store` above; and back into a store (cleared first).
-    void CaptureStore(const Store& from);
-    void RestoreStore(Store& to) const;
+    void CaptureStore(const engine::Store& from);
+    void RestoreStore(engine::Store& to) const;
 
     void Save(const std::string& file) const;     // throws std::runtime_error
     static Replay Load(const std::string& file);  // throws std::runtime_error naming file and field
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/headless/InputScript.h"
 
-namespace engine::script_json {
+namespace platform::script_json {
 namespace {
 using nlohmann::json;
 
@@ -163,4 +163,4 @@ json EventJson(const InputEvent& e) {
     }
     return j;
 }
-}  // namespace engine::script_json
+}  // namespace platform::script_json

@@ -9,7 +9,7 @@
 
 #include "platform/headless/InputEvent.h"
 
-namespace engine::script_json {
+namespace platform::script_json {
 
 // Reads and parses a whole file; a syntax error names the file, line and column.
 nlohmann::json ReadJson(const std::string& file);
@@ -27,4 +27,4 @@ float FiniteFloat(const nlohmann::json& j, const char* field, double limit, cons
 InputEvent ParseEvent(const nlohmann::json& j, const std::string& where);
 nlohmann::json EventJson(const InputEvent& e);
 
-}  // namespace engine::script_json
+}  // namespace platform::script_json

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace platform {
 
 class FontFinder {
 public:
@@ -20,4 +20,4 @@ public:
     static std::string FindKorean();
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -18,7 +18,28 @@
 #include "platform/sdl/Settings.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
+using engine::Camera;
+using engine::Color;
+using engine::DrawLayer;
+using engine::EngineServices;
+using engine::Haptics;
+using engine::InputState;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLevelName;
+using engine::Notices;
+using engine::PauseControl;
+using engine::Rect;
+using engine::SoundControl;
+using engine::SteeringKeys;
+using engine::Store;
+using engine::TextAlign;
+using engine::TraceKind;
+using engine::Vec2;
+using engine::Viewport;
+using engine::World;
+using engine::WorldSystem;
 namespace {
 
 // A clear sky for scenes without a camera.
@@ -590,4 +611,4 @@ int SdlApp::Run() {
     return 0;
 }
 
-}  // namespace engine
+}  // namespace platform

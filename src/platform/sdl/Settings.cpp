@@ -14,7 +14,7 @@
 
 #include "platform/sdl/SdlInput.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // UTF-8 that decodes (no overlong forms, surrogates or values past U+10FFFF) and holds no control
@@ -348,4 +348,4 @@ bool Settings::Save(std::string* error) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace platform

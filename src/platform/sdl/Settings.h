@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 class Settings {
   public:
@@ -81,4 +81,4 @@ class Settings {
     bool changed_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

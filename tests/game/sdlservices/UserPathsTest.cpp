@@ -9,7 +9,7 @@
 
 #include "platform/sdl/UserPaths.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 TEST(UserPaths, DataFolderGuardsAnEmptyOrRelativeXdgDataHome) {
@@ -115,4 +115,4 @@ TEST_F(UserPathsResolve, AbsoluteXdgFoldersAreUsedThroughSdl) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

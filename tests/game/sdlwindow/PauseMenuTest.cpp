@@ -3,7 +3,10 @@
 
 #include "platform/sdl/PauseMenu.h"
 
-namespace engine {
+namespace platform {
+using engine::DrawList;
+using engine::Rect;
+using engine::Vec2;
 namespace {
 
 using A = PauseMenu::Action;
@@ -82,4 +85,4 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
