@@ -159,8 +159,8 @@ inline void RegisterBenchClasses(engine::World& w) {
 
 // The options of a HeadlessGame that plays the stress battle: data roots `benchData` (the scene
 // and its templates) then `data` (the game's), the play step, the classes above.
-inline engine::HeadlessGame::Options StressOptions(const std::string& benchData, const std::string& data) {
-    engine::HeadlessGame::Options o;
+inline platform::HeadlessGame::Options StressOptions(const std::string& benchData, const std::string& data) {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {benchData, data};
     o.dt = 1.0f / 60;
     o.registerClasses = RegisterBenchClasses;

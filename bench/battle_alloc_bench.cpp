@@ -106,8 +106,8 @@ void RegisterBenchClasses(engine::World& w) {
     w.RegisterClass(Carnage::Describe());
 }
 
-engine::HeadlessGame::Options BattleOptions() {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options BattleOptions() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {FixtureRoot(), DataRoot()};
     o.dt = 1.0f / 60;
     o.registerClasses = RegisterBenchClasses;
@@ -115,7 +115,7 @@ engine::HeadlessGame::Options BattleOptions() {
 }
 
 struct Battle {
-    engine::HeadlessGame game{BattleOptions()};
+    platform::HeadlessGame game{BattleOptions()};
     engine::PhysicsConfig layers = engine::PhysicsConfig::LoadFile(DataRoot() + "/physics.yaml");
 
     engine::World& world() { return game.world(); }

@@ -105,7 +105,7 @@ using bench::Circler;
 using bench::DirectorSink;
 using bench::StressDriver;
 
-engine::HeadlessGame::Options StressOptions() {
+platform::HeadlessGame::Options StressOptions() {
     return bench::StressOptions(BenchDataRoot(), DataRoot());
 }
 
@@ -132,7 +132,7 @@ Memory ReadMemory() {
 // sizes scale the counts with it and the field's sides with its square root.
 struct Battle {
     static constexpr int kBaseObjects = 21000;
-    engine::HeadlessGame game{StressOptions()};
+    platform::HeadlessGame game{StressOptions()};
     engine::ContactSystem* contacts = nullptr;
     bench::StepTimer timer;
     engine::WorldSystem* step = nullptr;  // what runs frame step 4 now
@@ -159,7 +159,7 @@ struct Battle {
     }
     ~Battle() { Use(contacts); }
 
-    static engine::ContactSystem& Contacts(engine::HeadlessGame& g) {
+    static engine::ContactSystem& Contacts(platform::HeadlessGame& g) {
         return *g.world().GetService<engine::ContactSystem>();
     }
     // Puts `s` in frame step 4 in place of what ran it.
@@ -332,10 +332,10 @@ BENCHMARK(BM_BattleGrowth)
 
 // From nothing to the end of the first frame: the game and its services, classes, the scene and
 // its templates, the first Start of every object.
-void StartToFirstFrame(benchmark::State& state, engine::HeadlessGame::Options options, const char* scene) {
+void StartToFirstFrame(benchmark::State& state, platform::HeadlessGame::Options options, const char* scene) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        auto g = std::make_unique<engine::HeadlessGame>(options);
+        auto g = std::make_unique<platform::HeadlessGame>(options);
         g->LoadScene(scene);
         g->Step();
         const auto t1 = std::chrono::steady_clock::now();
@@ -348,7 +348,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         StartToFirstFrame(state, StressOptions(), "stress_battle");
         return;
     }
-    engine::HeadlessGame::Options o;
+    platform::HeadlessGame::Options o;
     o.dataRoots = {DataRoot()};
     o.dt = 1.0f / 60;
     o.registerClasses = game::RegisterGameClasses;

@@ -106,14 +106,14 @@ void RegisterBenchClasses(engine::World& w) {
 constexpr int kEnemies = 1000;
 
 struct Swarm {
-    engine::HeadlessGame game{Options()};
+    platform::HeadlessGame game{Options()};
     engine::TemplateRef grunt;
     std::vector<engine::ComponentRef<game::EnemyControllor>> alive;  // ring of the live enemies
     size_t next = 0;
     int spawned = 0;
 
-    static engine::HeadlessGame::Options Options() {
-        engine::HeadlessGame::Options o;
+    static platform::HeadlessGame::Options Options() {
+        platform::HeadlessGame::Options o;
         o.dataRoots = {FixtureRoot(), DataRoot()};
         o.dt = 1.0f / 60;
         o.registerClasses = RegisterBenchClasses;

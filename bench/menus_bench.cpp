@@ -42,10 +42,10 @@ std::string EmptyRoot() {
 
 void Frame(benchmark::State& state, const char* scene) {
     auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    engine::HeadlessGame::Options o;
+    platform::HeadlessGame::Options o;
     o.dataRoots = {EmptyRoot(), FixtureRoot(), DataRoot()};
     o.registerClasses = game::RegisterGameClasses;
-    engine::HeadlessGame g(o);
+    platform::HeadlessGame g(o);
     game::ScriptedAdService ads;
     game::AdServices services(ads, ads);
     services.Install(g.world());

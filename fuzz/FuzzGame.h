@@ -13,20 +13,20 @@ namespace fuzz {
 
 // Never destroyed: the process ends with it, and tearing it down among other statics at exit
 // would only test the order of static destruction.
-inline engine::HeadlessGame& Game() {
-    static engine::HeadlessGame* game = [] {
+inline platform::HeadlessGame& Game() {
+    static platform::HeadlessGame* game = [] {
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});  // the game's chatter is noise here
-        engine::HeadlessGame::Options o;
+        platform::HeadlessGame::Options o;
         o.dataRoots = {ScratchFolder(), SourceData()};
         o.registerClasses = game::RegisterGameClasses;
-        return new engine::HeadlessGame(o);
+        return new platform::HeadlessGame(o);
     }();
     return *game;
 }
 
 // Loads `scene` and, when it loads, plays a few frames of it; a load error must name `file`.
 inline void LoadAndPlay(const std::string& scene, const std::string& file) {
-    engine::HeadlessGame& game = Game();
+    platform::HeadlessGame& game = Game();
     try {
         game.LoadScene(scene);
     } catch (const std::exception& e) {

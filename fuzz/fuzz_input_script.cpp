@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = fuzz::WriteInput("script.json", data, size);
     try {
-        engine::InputScript::Load(file);
+        platform::InputScript::Load(file);
     } catch (const std::runtime_error& e) {
         fuzz::RequireNamesFile(e.what(), file);
     }

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const int warm = Count(argc > 1 ? argv[1] : nullptr, 600);
     const int timed = Count(argc > 2 ? argv[2] : nullptr, 300);
     const std::filesystem::path root = SourceRoot();
-    engine::HeadlessGame game(
+    platform::HeadlessGame game(
         bench::StressOptions((root / "bench" / "data").string(), (root / "data").string()));
     game.LoadScene("stress_battle");
     for (int i = 0; i < warm; ++i) {

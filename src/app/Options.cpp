@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
 #include "engine/core/Log.h"
 
@@ -65,7 +65,7 @@ Options ParseOptions(int argc, char** argv) {
         if (a == "--scene")
             o.scene = value(a);
         else if (a == "--frames")
-            o.frames = ParseInt(a, value(a), 1, static_cast<int64_t>(engine::kMaxFrames)),
+            o.frames = ParseInt(a, value(a), 1, static_cast<int64_t>(platform::kMaxFrames)),
             o.framesGiven = true;
         else if (a == "--dt")
             o.dt = ParseSeconds(a, value(a));

@@ -25,13 +25,13 @@ float Distance(engine::Vec3 a, engine::Vec3 b) {
 
 }  // namespace
 
-void PilotBot::Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2 pixel) {
+void PilotBot::Queue(uint64_t frame, platform::InputEvent::Type type, engine::Vec2 pixel) {
     steps_.push_back({frame, type, pixel});
 }
 
 // The button that leads on from each menu scene, and how long the bot looks at the scene first
 // (the results count up; a second is what a quick player takes).
-void PilotBot::PlanMenus(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out) {
+void PilotBot::PlanMenus(engine::World& world, uint64_t frame, std::vector<platform::InputEvent>& out) {
     const std::string& scene = world.sceneName();
     const char* button = scene == "GameOver" ? "Canvas/HomeButton"
                          : scene == "main"   ? "Canvas/SidePanel/StartButton"
@@ -47,15 +47,15 @@ void PilotBot::PlanMenus(engine::World& world, uint64_t frame, std::vector<engin
     }
     // Again every second, in case a panel (an ad) held the first click.
     if (frame > menuSince_ && (frame - menuSince_) % 60 == 0) {
-        engine::InputEvent e;
+        platform::InputEvent e;
         e.frame = frame;
-        e.type = engine::InputEvent::Type::Click;
+        e.type = platform::InputEvent::Type::Click;
         e.path = button;
         out.push_back(e);
     }
 }
 
-void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out) {
+void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<platform::InputEvent>& out) {
     out.clear();
     if (betweenBattles_) PlanMenus(world, frame, out);
     if (auto* gc = world.FindWithTag(game::GameNames::Get().gameController)) {
@@ -75,7 +75,7 @@ void PilotBot::Plan(engine::World& world, uint64_t frame, std::vector<engine::In
             ++it;
             continue;
         }
-        engine::InputEvent e;
+        platform::InputEvent e;
         e.frame = frame;
         e.type = it->type;
         e.x = it->pixel.x;
@@ -116,10 +116,10 @@ void PilotBot::Decide(engine::World& world, uint64_t frame) {
     };
     auto doubleTap = [&](engine::Vec3 where) {
         engine::Vec2 px = toPixel(where);
-        Queue(frame, engine::InputEvent::Type::Down, px);
-        Queue(frame + 1, engine::InputEvent::Type::Up, px);
-        Queue(frame + 3, engine::InputEvent::Type::Down, px);
-        Queue(frame + 4, engine::InputEvent::Type::Up, px);
+        Queue(frame, platform::InputEvent::Type::Down, px);
+        Queue(frame + 1, platform::InputEvent::Type::Up, px);
+        Queue(frame + 3, platform::InputEvent::Type::Down, px);
+        Queue(frame + 4, platform::InputEvent::Type::Up, px);
         phase_ = Phase::Flying;
         busyUntil_ = frame + 8;
     };
@@ -143,10 +143,10 @@ void PilotBot::Decide(engine::World& world, uint64_t frame) {
         want += std::round((put - want) / turn) * turn;  // the nearest equivalent angle
         float delta = std::clamp(want - put, -560.0f, 560.0f);
         engine::Vec2 start{640.0f, 160.0f};
-        Queue(frame, engine::InputEvent::Type::Down, start);
-        Queue(frame + 1, engine::InputEvent::Type::Move, {start.x + delta * 0.5f, start.y});
-        Queue(frame + 2, engine::InputEvent::Type::Move, {start.x + delta, start.y});
-        Queue(frame + 3, engine::InputEvent::Type::Up, {start.x + delta, start.y});
+        Queue(frame, platform::InputEvent::Type::Down, start);
+        Queue(frame + 1, platform::InputEvent::Type::Move, {start.x + delta * 0.5f, start.y});
+        Queue(frame + 2, platform::InputEvent::Type::Move, {start.x + delta, start.y});
+        Queue(frame + 3, platform::InputEvent::Type::Up, {start.x + delta, start.y});
         phase_ = Phase::Turning;
         // Let the double-tap window of that press pass, so the next tap is not taken as its second.
         float window = steer->coolTimeMax / std::max(world.deltaTime(), 1e-4f);

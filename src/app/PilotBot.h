@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
 namespace engine {
 class World;
@@ -22,7 +22,7 @@ public:
     // off again from there, so that one run flies battle after battle.
     explicit PilotBot(bool betweenBattles = false) : betweenBattles_(betweenBattles) {}
     // The pointer events to apply before `frame` runs.
-    void Plan(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out);
+    void Plan(engine::World& world, uint64_t frame, std::vector<platform::InputEvent>& out);
     // Furthest wave reached so far (1-based, endless passes counted on).
     int32_t waveReached() const { return waveReached_; }
 
@@ -30,12 +30,12 @@ private:
     enum class Phase { Idle, Turning, Tapping, Flying };
     struct Step {
         uint64_t frame;
-        engine::InputEvent::Type type;
+        platform::InputEvent::Type type;
         engine::Vec2 pixel;
     };
     void Decide(engine::World& world, uint64_t frame);
-    void PlanMenus(engine::World& world, uint64_t frame, std::vector<engine::InputEvent>& out);
-    void Queue(uint64_t frame, engine::InputEvent::Type type, engine::Vec2 pixel);
+    void PlanMenus(engine::World& world, uint64_t frame, std::vector<platform::InputEvent>& out);
+    void Queue(uint64_t frame, platform::InputEvent::Type type, engine::Vec2 pixel);
     std::vector<Step> steps_;
     Phase phase_ = Phase::Idle;
     uint64_t busyUntil_ = 0;

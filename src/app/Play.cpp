@@ -10,7 +10,7 @@
 #if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 #include "app/PlayHost.h"
 #include "game/GameClasses.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/Settings.h"
@@ -56,8 +56,8 @@ void ShowFatalError(const std::string& message) {
 }
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
-    std::optional<engine::Replay> replay;
-    if (!o.replay.empty()) replay = engine::Replay::Load(o.replay);
+    std::optional<platform::Replay> replay;
+    if (!o.replay.empty()) replay = platform::Replay::Load(o.replay);
     if (o.verify)
         throw UsageError("--verify: replays are verified headless (sortie sim --replay FILE --verify)");
 
@@ -86,10 +86,10 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
     // Without a data or config folder the game still plays: progress stays in memory (the store
     // says so) and settings are not saved.
-    engine::UserPaths paths = engine::UserPaths::Resolve();
+    platform::UserPaths paths = platform::UserPaths::Resolve();
     if (!paths.dataProblem.empty()) std::fprintf(stderr, "sortie: %s\n", paths.dataProblem.c_str());
-    engine::Settings settings = paths.config.empty() ? engine::Settings::Parse("", "")
-                                                     : engine::Settings::Load(paths.config + "/settings.yaml");
+    platform::Settings settings = paths.config.empty() ? platform::Settings::Parse("", "")
+                                                     : platform::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
     // Notices for the window, first the one that matters most.
     std::vector<std::string> notices;
@@ -98,7 +98,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
         std::fprintf(stderr, "sortie: %s\n", notices.back().c_str());
     }
 
-    engine::SdlApp::Options ao;
+    platform::SdlApp::Options ao;
     ao.dataRoots = roots;
     ao.registerClasses = game::RegisterGameClasses;
     ao.scene = scene;
@@ -113,8 +113,8 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     }
     std::string fontNotice;
     ao.fontFile = !o.font.empty()
-                      ? engine::FontFinder::Find(o.font, "--font", &fontNotice)
-                      : engine::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath", &fontNotice);
+                      ? platform::FontFinder::Find(o.font, "--font", &fontNotice)
+                      : platform::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath", &fontNotice);
     if (!fontNotice.empty()) {
         notices.push_back(fontNotice);
         std::fprintf(stderr, "sortie: %s\n", fontNotice.c_str());
@@ -124,7 +124,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.width = o.width;
     ao.height = o.height;
     // Without --size the window comes back as it was left.
-    if (const engine::Settings::Values& v = settings.values();
+    if (const platform::Settings::Values& v = settings.values();
         !o.sizeGiven && v.windowWidth > 0 && v.windowHeight > 0) {
         ao.width = v.windowWidth;
         ao.height = v.windowHeight;
@@ -141,7 +141,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
     PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
                    copyPath, o.pilot});
-    engine::SdlApp app(std::move(ao), settings, host);
+    platform::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
         notices.push_back(problems.front() + " (default used" +
                           (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
@@ -154,7 +154,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
 int RunRestoreProgress(const Options& o) {
     if (!o.store.empty()) return ProgressCopy::Restore(o.store);
-    const engine::UserPaths paths = engine::UserPaths::Resolve();
+    const platform::UserPaths paths = platform::UserPaths::Resolve();
     if (paths.data.empty())
         throw UsageError("restore-progress: " + paths.dataProblem + "; give the progress file with --store PATH");
     return ProgressCopy::Restore(paths.data + "/progress.db");

@@ -42,8 +42,8 @@ PlayHost::~PlayHost() = default;
 
 void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (!config_.tracePath.empty())
-        trace_ = std::make_unique<engine::RunTrace>(config_.tracePath, world, store);
-    if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
+        trace_ = std::make_unique<platform::RunTrace>(config_.tracePath, world, store);
+    if (const platform::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty() && config_.pilot.empty()) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
         theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
@@ -99,11 +99,11 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
         replayInput_.pointer.pressed = replayInput_.pointer.released = false;
         pilot_->Plan(world, frame, pilotEvents_);
         ReplaySink sink(world, world.screenWidth(), world.screenHeight(), replayInput_);
-        for (const engine::InputEvent& e : pilotEvents_) engine::ApplyInputEvent(e, sink);
+        for (const platform::InputEvent& e : pilotEvents_) platform::ApplyInputEvent(e, sink);
         input = replayInput_;
         return;
     }
-    const engine::Replay* r = config_.replay;
+    const platform::Replay* r = config_.replay;
     if (!r) {
         if (theater_ && theater_->playing())
             theater_->FrameInput(input);
@@ -115,7 +115,7 @@ void PlayHost::FrameInput(uint64_t frame, engine::World& world, engine::InputSta
     while (nextEvent_ < r->events.size() && r->events[nextEvent_].frame < frame) ++nextEvent_;
     ReplaySink sink(world, r->screenWidth, r->screenHeight, replayInput_);
     for (; nextEvent_ < r->events.size() && r->events[nextEvent_].frame == frame; ++nextEvent_)
-        engine::ApplyInputEvent(r->events[nextEvent_], sink);
+        platform::ApplyInputEvent(r->events[nextEvent_], sink);
     input = replayInput_;
 }
 

@@ -11,10 +11,10 @@
 #include "app/ProgressCopy.h"
 #include "engine/core/Log.h"
 #include "game/ads/HouseAdService.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #include "platform/sdl/SdlApp.h"
 
-namespace engine {
+namespace platform {
 class RunTrace;
 }
 
@@ -28,12 +28,12 @@ class ReplayTheater;
 class PilotBot;
 class RunRecorder;
 
-class PlayHost : public engine::SdlApp::Host {
+class PlayHost : public platform::SdlApp::Host {
   public:
     struct Config {
         game::HouseAdService::Settings ads;
         std::string tracePath;                   // "" for no trace
-        const engine::Replay* replay = nullptr;  // not owned; outlives the host
+        const platform::Replay* replay = nullptr;  // not owned; outlives the host
         std::string replayFolder;                // where battles are recorded ("" for nowhere)
         std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
         std::string pilot;                       // "bot" or "soak" to let PilotBot play; "" for none
@@ -64,12 +64,12 @@ class PlayHost : public engine::SdlApp::Host {
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<ProgressCopy> progressCopy_;
     std::unique_ptr<game::AdServices> ads_;
-    std::unique_ptr<engine::RunTrace> trace_;
+    std::unique_ptr<platform::RunTrace> trace_;
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<ReplayTheater> theater_;
     engine::Rect backRect_{};  // output pixels, origin bottom-left: the way back from a replay
     std::unique_ptr<PilotBot> pilot_;
-    std::vector<engine::InputEvent> pilotEvents_;
+    std::vector<platform::InputEvent> pilotEvents_;
     engine::InputState replayInput_;
     size_t nextEvent_ = 0;
 };

@@ -17,7 +17,7 @@
 namespace sortie {
 
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
-    engine::WebPage::InstallLog();
+    platform::WebPage::InstallLog();
     if (!o.replay.empty() || !o.screenshot.empty() || !o.trace.empty())
         throw UsageError("the browser build plays only (no --replay, --screenshot or --trace)");
     game::HouseAdService::Settings ads;
@@ -32,27 +32,27 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
             start = comma + 1;
         }
     }
-    const std::string data = engine::WebPage::kDataFolder;
-    auto session = std::make_unique<engine::WebLoop::Session>();
-    session->settings = std::make_unique<engine::Settings>(
-        engine::Settings::Load(std::string(engine::WebPage::kConfigFolder) + "/settings.yaml"));
+    const std::string data = platform::WebPage::kDataFolder;
+    auto session = std::make_unique<platform::WebLoop::Session>();
+    session->settings = std::make_unique<platform::Settings>(
+        platform::Settings::Load(std::string(platform::WebPage::kConfigFolder) + "/settings.yaml"));
     for (const auto& p : session->settings->problems()) engine::Log::Warning(p + " (default used)");
 
-    engine::SdlApp::Options ao;
+    platform::SdlApp::Options ao;
     ao.dataRoots = roots;
     ao.registerClasses = game::RegisterGameClasses;
     ao.scene = o.scene.empty() ? "main" : o.scene;
     ao.storePath = !o.store.empty() ? o.store : data + "/progress.db";
-    ao.fontFile = engine::WebPage::kFont;
+    ao.fontFile = platform::WebPage::kFont;
     ao.dt = session->settings->values().dt;
     ao.seed = o.seed;
     ao.muted = o.muted;
     ao.frames = o.framesGiven ? static_cast<uint64_t>(o.frames) : 0;
-    ao.vibration = [] { return std::make_unique<engine::WebVibration>(); };
+    ao.vibration = [] { return std::make_unique<platform::WebVibration>(); };
 
     session->host = std::make_unique<PlayHost>(PlayHost::Config{ads, "", nullptr, data + "/replays", "", ""});
-    session->app = std::make_unique<engine::SdlApp>(std::move(ao), *session->settings, *session->host);
-    engine::WebLoop::Start(std::move(session));
+    session->app = std::make_unique<platform::SdlApp>(std::move(ao), *session->settings, *session->host);
+    platform::WebLoop::Start(std::move(session));
     return 0;
 }
 

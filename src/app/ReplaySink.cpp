@@ -12,12 +12,12 @@ ReplaySink::ReplaySink(engine::World& world, int recordedWidth, int recordedHeig
 }
 
 void ReplaySink::PointerDownWorld(float x, float y) {
-    const engine::Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+    const engine::Vec2 at = platform::WorldToScreenPixels(world_, x, y);
     input_.pointer.Press(at.x, at.y);
 }
 
 void ReplaySink::PointerUpWorld(float x, float y) {
-    const engine::Vec2 at = engine::WorldToScreenPixels(world_, x, y);
+    const engine::Vec2 at = platform::WorldToScreenPixels(world_, x, y);
     input_.pointer.Release(at.x, at.y);
 }
 

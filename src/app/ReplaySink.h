@@ -4,6 +4,7 @@
 #include "engine/input/InputState.h"
 #include "engine/render/Viewport.h"
 #include "platform/headless/InputSink.h"
+#include "platform/headless/Replay.h"
 
 namespace engine {
 class World;
@@ -14,7 +15,7 @@ namespace sortie {
 // A replay (or the pilot) played in the window: its events set the input the next logic frame sees.
 // Pixels were recorded on a screen of the given size; the same canvas point on this one is the same
 // place in the view whatever the window's size.
-class ReplaySink final : public engine::InputSink {
+class ReplaySink final : public platform::InputSink {
   public:
     ReplaySink(engine::World& world, int recordedWidth, int recordedHeight, engine::InputState& input);
 

@@ -32,7 +32,7 @@ bool ReplayTheater::Play(int32_t run, std::string_view returnScene) {
         return false;
     }
     try {
-        replay_ = engine::Replay::Load(file);
+        replay_ = platform::Replay::Load(file);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("this replay cannot be played: ") + e.what());
         return false;
@@ -101,7 +101,7 @@ void ReplayTheater::FrameInput(engine::InputState& input) {
     while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame < frame_) ++nextEvent_;
     ReplaySink sink(world_, replay_.screenWidth, replay_.screenHeight, input_);
     for (; nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frame_; ++nextEvent_)
-        engine::ApplyInputEvent(replay_.events[nextEvent_], sink);
+        platform::ApplyInputEvent(replay_.events[nextEvent_], sink);
     input = input_;
     // Used up: one frame past the last recorded one, then the way back.
     if (frame_ > replay_.frames) Stop();

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/store/Store.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace sortie {
 
@@ -47,7 +47,7 @@ class ReplayTheater : public engine::WorldSystem, public engine::ReplayPlayback 
     engine::Store sandbox_;
     std::string folder_;
     RunRecorder* recorder_;
-    engine::Replay replay_;
+    platform::Replay replay_;
     std::string returnScene_;
     bool pending_ = false;  // asked for; the battle loads at the end of this frame
     bool active_ = false;   // the battle plays on the sandbox

@@ -38,7 +38,7 @@ void RunRecorder::SceneLoading(engine::World& world, const std::string& name) {
     run_ = last >= 1 && last < INT32_MAX ? last + 1 : 1;
     store_.SetInt(kKeyRunCounter, run_);
     store_.SetInt(game::kKeyLastRun, run_);
-    replay_ = engine::Replay();
+    replay_ = platform::Replay();
     replay_.seed = seed;
     replay_.dt = world.deltaTime();
     replay_.scene = name;
@@ -53,8 +53,8 @@ void RunRecorder::SceneLoading(engine::World& world, const std::string& name) {
 void RunRecorder::Frame(const engine::InputState& in) {
     if (!recording_) return;
     ++frame_;
-    auto add = [this](engine::InputEvent::Type type, float x, float y) {
-        engine::InputEvent e;
+    auto add = [this](platform::InputEvent::Type type, float x, float y) {
+        platform::InputEvent e;
         e.frame = frame_;
         e.type = type;
         e.x = x;
@@ -63,15 +63,15 @@ void RunRecorder::Frame(const engine::InputState& in) {
     };
     const engine::PointerState& p = in.pointer;
     if (p.pressed)
-        add(engine::InputEvent::Type::Down, p.x, p.y);
+        add(platform::InputEvent::Type::Down, p.x, p.y);
     else if (p.held && (p.x != previous_.pointer.x || p.y != previous_.pointer.y))
-        add(engine::InputEvent::Type::Move, p.x, p.y);
-    if (p.released) add(engine::InputEvent::Type::Up, p.x, p.y);
+        add(platform::InputEvent::Type::Move, p.x, p.y);
+    if (p.released) add(platform::InputEvent::Type::Up, p.x, p.y);
     for (size_t k = 0; k < static_cast<size_t>(engine::Key::Count); ++k) {
         if (in.keys.test(k) == previous_.keys.test(k)) continue;
-        engine::InputEvent e;
+        platform::InputEvent e;
         e.frame = frame_;
-        e.type = engine::InputEvent::Type::Key;
+        e.type = platform::InputEvent::Type::Key;
         e.key = static_cast<engine::Key>(k);
         e.held = in.keys.test(k);
         replay_.events.push_back(e);

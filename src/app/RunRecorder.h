@@ -11,7 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace engine {
 class Store;
@@ -47,7 +47,7 @@ class RunRecorder : public engine::WorldSystem {
     bool recording_ = false;
     bool paused_ = false;
     int32_t run_ = 0;  // the number of the battle being recorded
-    engine::Replay replay_;
+    platform::Replay replay_;
     engine::InputState previous_;
     uint64_t frame_ = 0;
     uint32_t runs_ = 0;

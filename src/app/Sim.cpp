@@ -105,10 +105,10 @@ int RunSim(const Options& o, const std::vector<std::string>& roots) {
 }
 
 int RunCheck(const std::vector<std::string>& roots) {
-    engine::HeadlessGame::Options go;
+    platform::HeadlessGame::Options go;
     go.dataRoots = roots;
     go.registerClasses = game::RegisterGameClasses;
-    engine::HeadlessGame game(go);
+    platform::HeadlessGame game(go);
     std::vector<std::string> problems = engine::CheckAllData(game.world());
     // Every art and sound file, also those no scene uses yet.
     auto* shapes = game.world().GetService<engine::ShapeLibrary>();

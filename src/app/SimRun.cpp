@@ -30,7 +30,7 @@ struct Settings {
     uint64_t frames;
 };
 
-Settings SettingsFor(const Options& o, const engine::Replay* replay) {
+Settings SettingsFor(const Options& o, const platform::Replay* replay) {
     if (replay)
         return {replay->dt,          replay->seed,
                 replay->screenWidth, replay->screenHeight,
@@ -44,10 +44,10 @@ Settings SettingsFor(const Options& o, const engine::Replay* replay) {
 SimRun::SimRun(const Options& options, const std::vector<std::string>& roots) : options_(options) {
     const Options& o = options_;
     replaying_ = !o.replay.empty();
-    if (replaying_) replay_ = engine::Replay::Load(o.replay);
+    if (replaying_) replay_ = platform::Replay::Load(o.replay);
     const Settings s = SettingsFor(o, replaying_ ? &replay_ : nullptr);
 
-    engine::HeadlessGame::Options go;
+    platform::HeadlessGame::Options go;
     go.dataRoots = roots;
     go.dt = s.dt;
     go.seed = s.seed;
@@ -55,11 +55,11 @@ SimRun::SimRun(const Options& options, const std::vector<std::string>& roots) : 
     go.registerClasses = game::RegisterGameClasses;
     go.screenWidth = s.width;
     go.screenHeight = s.height;
-    game_ = std::make_unique<engine::HeadlessGame>(go);
+    game_ = std::make_unique<platform::HeadlessGame>(go);
     if (!o.trace.empty())
-        trace_ = std::make_unique<engine::RunTrace>(o.trace, game_->world(), game_->store());
+        trace_ = std::make_unique<platform::RunTrace>(o.trace, game_->world(), game_->store());
 
-    if (!o.input.empty()) script_ = engine::InputScript::Load(o.input);
+    if (!o.input.empty()) script_ = platform::InputScript::Load(o.input);
     if (replaying_) {
         replay_.RestoreStore(game_->store());
         script_.events = replay_.events;  // in place of any --input
@@ -133,7 +133,7 @@ int SimRun::Finish() {
         recording_.events.insert(recording_.events.end(), botRecorded_.begin(), botRecorded_.end());
         std::stable_sort(
             recording_.events.begin(), recording_.events.end(),
-            [](const engine::InputEvent& a, const engine::InputEvent& b) { return a.frame < b.frame; });
+            [](const platform::InputEvent& a, const platform::InputEvent& b) { return a.frame < b.frame; });
         recording_.frames = frames_;
         recording_.Save(options_.record);
     }

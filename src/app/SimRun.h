@@ -19,8 +19,9 @@
 #include "app/Options.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
-namespace engine {
+namespace platform {
 class RunTrace;
 }
 
@@ -55,15 +56,15 @@ class SimRun {
 
     const Options& options_;
     bool replaying_ = false;
-    engine::Replay replay_;     // the one played back (when replaying)
-    engine::Replay recording_;  // the one written by --record
-    std::unique_ptr<engine::HeadlessGame> game_;
-    std::unique_ptr<engine::RunTrace> trace_;
-    engine::InputScript script_;  // scripted or replayed input
+    platform::Replay replay_;     // the one played back (when replaying)
+    platform::Replay recording_;  // the one written by --record
+    std::unique_ptr<platform::HeadlessGame> game_;
+    std::unique_ptr<platform::RunTrace> trace_;
+    platform::InputScript script_;  // scripted or replayed input
     std::unique_ptr<PilotBot> bot_;
-    std::vector<engine::InputEvent> botEvents_;    // the bot's for the current frame
-    engine::InputScript botScript_;                // applies them
-    std::vector<engine::InputEvent> botRecorded_;  // all the bot's, for --record
+    std::vector<platform::InputEvent> botEvents_;    // the bot's for the current frame
+    platform::InputScript botScript_;                // applies them
+    std::vector<platform::InputEvent> botRecorded_;  // all the bot's, for --record
     BattleStats pressure_;     // sampled for the summary
     int32_t battleScore_ = 0;  // the director's highest score seen, whatever the store says later
     uint64_t frames_ = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Generation-checked handles. Every GameObject and Component owns one slot in the world's slot
+// Generation-checked handles. Every GameObject and Component owns one slot in the process's slot
 // table; a handle stores the slot index and the generation it was taken at. When the object or
 // component goes away (removed, or recycled into a pool) the slot's generation moves on, so every
 // handle taken earlier resolves to null from then on. No handle ever dangles, across scene loads too.
@@ -15,7 +15,8 @@ struct SlotId {
     constexpr explicit operator bool() const { return index != 0; }
 };
 
-// The table behind all handles. Owned by the World; lives as long as the program's world.
+// The table behind all handles: one for the whole process (World::slots()), shared by every world
+// and outliving them all.
 class SlotTable {
 public:
     SlotTable();

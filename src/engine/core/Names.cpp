@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-// The intern table is part of the engine's one context: ids are stable for the whole program.
+// One intern table for the whole process, shared by every world: ids are stable for the whole program.
 struct NameTable {
     struct Hash {
         using is_transparent = void;

@@ -32,7 +32,7 @@ World* World::Current() {
 }
 
 SlotTable& World::slots() {
-    static SlotTable table;  // part of the engine's one context
+    static SlotTable table;  // one for the whole process, past any one world
     return table;
 }
 

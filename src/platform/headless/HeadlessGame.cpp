@@ -4,7 +4,14 @@
 #include "engine/data/EngineServices.h"
 #include "engine/ui/Tap.h"
 
-namespace engine {
+namespace platform {
+using engine::EngineServices;
+using engine::Key;
+using engine::RecordingAudioOutput;
+using engine::Store;
+using engine::Tap;
+using engine::Vec2;
+using engine::World;
 
 HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<World>();
@@ -80,4 +87,4 @@ bool HeadlessGame::ClickPath(const std::string& path) {
     return Tap(world_->FindByPath(path));
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
-// Scripted input for headless runs (`sortie sim --input FILE`), and the recording of a run's input
-// as a replay (`--record FILE`, `--replay FILE --verify`).
+// Scripted input for headless runs (`sortie sim --input FILE`).
 //
 // Input script (JSON): {"events": [
 //   {"frame": 10, "type": "down", "x": 640, "y": 360},        pixels, origin bottom-left
@@ -12,68 +11,29 @@
 //   {"frame": 40, "type": "click", "path": "Canvas/StartButton"}]}
 // An event applies before the frame of its number runs (frames count from 1).
 //
-// Limits, refused with an error naming the file and the field: frame numbers (and a replay's frame
-// count) up to kMaxFrames, at most kMaxEvents events, coordinates finite and within kMaxCoordinate.
+// Limits, refused with an error naming the file and the field: see InputEvent.h.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputState.h"
+#include "platform/headless/InputEvent.h"
 
-namespace engine {
+namespace platform {
 
 class InputSink;
-class Store;
-
-// 10,000,000 frames: 46 hours of play at 60 frames a second.
-constexpr uint64_t kMaxFrames = 10'000'000;
-constexpr size_t kMaxEvents = 10'000'000;
-// Pixels or world units; far beyond any screen, well inside a float.
-constexpr double kMaxCoordinate = 1e6;
-
-struct InputEvent {
-    enum class Type { Down, Move, Up, DownWorld, UpWorld, Key, Click };
-    uint64_t frame = 0;
-    Type type = Type::Down;
-    float x = 0, y = 0;
-    Key key = Key::D;
-    bool held = false;
-    std::string path;
-};
 
 class InputScript {
 public:
     // Throws std::runtime_error "FILE: events[3].type: unknown event type \"tap\"" and the like; a
     // file that is not JSON gives "FILE:LINE:COLUMN: not valid JSON: ...".
     static InputScript Load(const std::string& file);
-    static bool ParseKey(const std::string& name, Key* out);
-    static const char* KeyName(Key k);
+    static bool ParseKey(const std::string& name, engine::Key* out);
+    static const char* KeyName(engine::Key k);
 
     // Applies every event of `frame` to the sink (the game, before that frame runs).
     void Apply(uint64_t frame, InputSink& sink) const;
     std::vector<InputEvent> events;  // sorted by frame, stable
 };
 
-// A recorded run: enough to play it again exactly.
-struct Replay {
-    static constexpr int kFormat = 1;
-    int format = kFormat;
-    uint64_t seed = 1;
-    float dt = 1.0f / 60.0f;
-    std::string scene;
-    int screenWidth = 1280, screenHeight = 720;
-    // The store as the run began (so that a replay starts from the same progress).
-    std::vector<std::pair<std::string, std::pair<int, double>>> store;  // key → (0 int / 1 float, value)
-    std::vector<InputEvent> events;
-    std::vector<std::pair<uint64_t, uint64_t>> hashes;  // frame → state hash
-    uint64_t frames = 0;
-
-    // The store as it stands, into `store` above; and back into a store (cleared first).
-    void CaptureStore(const Store& from);
-    void RestoreStore(Store& to) const;
-
-    void Save(const std::string& file) const;           // throws std::runtime_error
-    static Replay Load(const std::string& file);        // throws std::runtime_error naming file and field
-};
-
-}  // namespace engine
+}  // namespace platform

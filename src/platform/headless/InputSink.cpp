@@ -2,9 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "platform/headless/InputScript.h"
+#include "platform/headless/InputEvent.h"
 
-namespace engine {
+namespace platform {
+using engine::Camera;
+using engine::Vec2;
+using engine::World;
 
 void ApplyInputEvent(const InputEvent& e, InputSink& sink) {
     switch (e.type) {
@@ -38,4 +41,4 @@ Vec2 WorldToScreenPixels(const World& world, float x, float y) {
     return {world.screenWidth() * 0.5f + x * ppu, world.screenHeight() * 0.5f + y * ppu};
 }
 
-}  // namespace engine
+}  // namespace platform

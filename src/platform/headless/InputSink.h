@@ -8,9 +8,12 @@
 #include "engine/input/InputState.h"
 
 namespace engine {
+class World;
+}  // namespace engine
+
+namespace platform {
 
 struct InputEvent;
-class World;
 
 class InputSink {
   public:
@@ -23,7 +26,7 @@ class InputSink {
     // Pointer at a world point (converted through the main camera).
     virtual void PointerDownWorld(float x, float y) = 0;
     virtual void PointerUpWorld(float x, float y) = 0;
-    virtual void SetKey(Key k, bool held) = 0;
+    virtual void SetKey(engine::Key k, bool held) = 0;
     // Taps the object at `path`; true when a Button or Toggle was clicked.
     virtual bool ClickPath(const std::string& path) = 0;
 };
@@ -32,6 +35,6 @@ void ApplyInputEvent(const InputEvent& e, InputSink& sink);
 
 // A world point in screen pixels through the main camera; without one, through the default view
 // (half-height 5 around the origin).
-Vec2 WorldToScreenPixels(const World& world, float x, float y);
+engine::Vec2 WorldToScreenPixels(const engine::World& world, float x, float y);
 
-}  // namespace engine
+}  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
-namespace engine {
+namespace platform {
+using engine::TraceEvent;
+using engine::TraceKindName;
+using engine::World;
 namespace {
 void AppendEscaped(std::string& out, std::string_view s) {
     out.push_back('"');
@@ -59,4 +62,4 @@ void JsonTrace::Record(const TraceEvent& e) {
     std::fwrite(line_.data(), 1, line_.size(), file_);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -7,24 +7,24 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
-namespace engine {
+namespace platform {
 
-class JsonTrace : public TraceSink {
+class JsonTrace : public engine::TraceSink {
 public:
     // Opens `path` for writing; throws std::runtime_error naming the path when it cannot.
-    JsonTrace(const std::string& path, const World& world);
+    JsonTrace(const std::string& path, const engine::World& world);
     ~JsonTrace() override;
     JsonTrace(const JsonTrace&) = delete;
     JsonTrace& operator=(const JsonTrace&) = delete;
-    void Record(const TraceEvent& e) override;
+    void Record(const engine::TraceEvent& e) override;
     // Hands what was recorded so far to the file, for a reader that follows the trace while the
     // run goes on (a windowed run flushes once per display frame).
     void Flush();
 
 private:
     std::FILE* file_;
-    const World& world_;
+    const engine::World& world_;
     std::string line_;
 };
 
-}  // namespace engine
+}  // namespace platform

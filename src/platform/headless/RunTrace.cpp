@@ -4,7 +4,14 @@
 
 #include "engine/store/Store.h"
 
-namespace engine {
+namespace platform {
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLevelName;
+using engine::Store;
+using engine::StoreValue;
+using engine::TraceKind;
+using engine::World;
 
 RunTrace::RunTrace(const std::string& path, World& world, Store& store)
     : trace_(path, world), world_(world), store_(store) {
@@ -28,4 +35,4 @@ RunTrace::~RunTrace() {
     Log::SetSink(std::move(previousSink_));
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -8,13 +8,15 @@
 #include "platform/headless/JsonTrace.h"
 
 namespace engine {
-
 class Store;
+}  // namespace engine
+
+namespace platform {
 
 class RunTrace {
 public:
     // Throws std::runtime_error naming the path when the file cannot be written.
-    RunTrace(const std::string& path, World& world, Store& store);
+    RunTrace(const std::string& path, engine::World& world, engine::Store& store);
     ~RunTrace();
     RunTrace(const RunTrace&) = delete;
     RunTrace& operator=(const RunTrace&) = delete;
@@ -22,9 +24,9 @@ public:
 
 private:
     JsonTrace trace_;
-    World& world_;
-    Store& store_;
-    Log::Sink previousSink_;
+    engine::World& world_;
+    engine::Store& store_;
+    engine::Log::Sink previousSink_;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -5,7 +5,15 @@
 
 #include "engine/physics/ContactWorld.h"
 
-namespace engine {
+namespace platform {
+using engine::ColliderShape;
+using engine::ContactWorld;
+using engine::DrawLayer;
+using engine::DrawList;
+using engine::DrawVertex;
+using engine::ShapeOutline;
+using engine::TextAlign;
+using engine::Vec2;
 namespace {
 
 constexpr int kCircleSegments = 20;
@@ -83,4 +91,4 @@ void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* c
     list.Sort();
 }
 
-}  // namespace engine
+}  // namespace platform

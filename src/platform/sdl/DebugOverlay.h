@@ -9,8 +9,10 @@
 #include "engine/render/DrawList.h"
 
 namespace engine {
-
 class ContactWorld;
+}  // namespace engine
+
+namespace platform {
 
 class DebugOverlay {
   public:
@@ -33,15 +35,15 @@ class DebugOverlay {
     // Clears `list` and fills it (sorted). `contacts` may be null (no outlines); outlines are
     // `lineWidthWorld` world units wide (about one pixel). `canvasSize`: the screen canvas's size in
     // units (Viewport::CanvasSize).
-    void Build(DrawList& list, const Figures& figures, const ContactWorld* contacts, float lineWidthWorld,
-               Vec2 canvasSize);
+    void Build(engine::DrawList& list, const Figures& figures, const engine::ContactWorld* contacts, float lineWidthWorld,
+               engine::Vec2 canvasSize);
 
     // The lines of text shown, for tests.
     static std::vector<std::string> Lines(const Figures& f);
 
   private:
-    std::vector<DrawVertex> vertices_;
+    std::vector<engine::DrawVertex> vertices_;
     std::vector<int32_t> indices_;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace engine {
+namespace platform {
 namespace {
 
 struct ConfigDeleter {
@@ -123,4 +123,4 @@ std::string FontFinder::Find(const std::string& requested, std::string_view sour
     return found;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace platform {
 
 class FontFinder {
 public:
@@ -24,4 +24,4 @@ public:
     static std::string FindAny();
 };
 
-}  // namespace engine
+}  // namespace platform

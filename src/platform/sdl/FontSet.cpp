@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace engine {
+namespace platform {
 
 FontSet::FontSet(std::string fontFile) : file_(std::move(fontFile)) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
@@ -45,4 +45,4 @@ FontSet::Extent FontSet::Measure(std::string_view text, int pixelSize, bool bold
     return e;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -7,7 +7,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine {
+namespace platform {
 
 class FontSet {
   public:
@@ -37,4 +37,4 @@ class FontSet {
     std::map<int, TTF_Font*> bySize_;  // key: pixel size × 2, plus 1 for bold
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform {
 
 FrameClock::FrameClock(double stepSeconds, int maxSteps)
     : step_(stepSeconds > 0 ? stepSeconds : 1.0 / 60.0), maxSteps_(std::max(1, maxSteps)) {}
@@ -25,4 +25,4 @@ int FrameClock::Advance(double realSeconds) {
     return static_cast<int>(due);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -7,7 +7,7 @@
 // slower still. Pure arithmetic, no clock of its own: the caller passes the real seconds.
 #include <cstdint>
 
-namespace engine {
+namespace platform {
 
 class FrameClock {
   public:
@@ -38,4 +38,4 @@ class FrameClock {
     uint64_t dropped_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform

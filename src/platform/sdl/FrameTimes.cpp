@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 void FrameTimes::Add(const Sample& s) {
     ring_[next_] = s;
@@ -84,4 +84,4 @@ std::string FrameTimes::Summary() const {
     return buf;
 }
 
-}  // namespace engine
+}  // namespace platform

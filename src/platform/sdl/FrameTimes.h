@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace platform {
 
 class FrameTimes {
   public:
@@ -40,4 +40,4 @@ class FrameTimes {
     uint64_t total_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace platform {
+using engine::Color;
+using engine::DrawLayer;
+using engine::DrawList;
+using engine::Rect;
+using engine::TextAlign;
+using engine::Vec2;
 namespace {
 
 constexpr Color kDim{0, 0, 0, 0.55f};
@@ -166,4 +172,4 @@ PauseMenu::Result PauseMenu::KeyPress(Key key) {
     return {};
 }
 
-}  // namespace engine
+}  // namespace platform

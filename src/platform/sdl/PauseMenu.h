@@ -16,7 +16,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Strings.h"
 
-namespace engine {
+namespace platform {
 
 class PauseMenu {
   public:
@@ -41,7 +41,7 @@ class PauseMenu {
         bool screenShake = true;
         bool runActions = false;  // Restart and Hangar are offered
         std::string turnLeft = "Q", turnRight = "E", fly = "W";  // the bound keys' names
-        const Strings* strings = nullptr;  // the texts in the chosen language (English without)
+        const engine::Strings* strings = nullptr;  // the texts in the chosen language (English without)
     };
     struct Result {
         Action action = Action::None;
@@ -52,9 +52,9 @@ class PauseMenu {
 
     // Lays the menu out for a canvas of `canvasSize` units with these values and draws it into
     // `list` (cleared first, sorted after).
-    void Build(DrawList& list, Vec2 canvasSize, const State& state);
+    void Build(engine::DrawList& list, engine::Vec2 canvasSize, const State& state);
     // A press at a canvas point of the last Build.
-    Result Press(Vec2 canvasPoint) const;
+    Result Press(engine::Vec2 canvasPoint) const;
     // Keys, as SDL names their meaning: focus moves, Left/Right on the volume row, activation.
     enum class Key { Up, Down, Left, Right, Activate };
     Result KeyPress(Key key);
@@ -71,18 +71,18 @@ class PauseMenu {
     struct Item {
         Action action;
         std::string label;
-        Rect rect;
+        engine::Rect rect;
         bool focusable = true;  // the volume's − and + are for the pointer; its row takes the keys
     };
     const std::vector<Item>& items() const { return items_; }
     int focus() const { return focus_; }
 
   private:
-    Result Activate(const Item& item, Vec2 at) const;
+    Result Activate(const Item& item, engine::Vec2 at) const;
     std::vector<Item> items_;
-    Rect volumeBar_{};
+    engine::Rect volumeBar_{};
     int focus_ = 0;
     Action waiting_ = Action::None;
 };
 
-}  // namespace engine
+}  // namespace platform

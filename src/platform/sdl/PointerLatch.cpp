@@ -1,6 +1,7 @@
 #include "platform/sdl/PointerLatch.h"
 
-namespace engine {
+namespace platform {
+using engine::PointerState;
 
 void PointerLatch::Down(float x, float y) {
     if (queuedDown_) {
@@ -58,4 +59,4 @@ size_t PointerLatch::pendingEdges() const {
     return n;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -10,7 +10,7 @@
 
 #include "engine/input/InputState.h"
 
-namespace engine {
+namespace platform {
 
 class PointerLatch {
   public:
@@ -20,7 +20,7 @@ class PointerLatch {
     void Up(float x, float y);
 
     // The state for the next logic frame; removes what it used from the queue.
-    PointerState Consume();
+    engine::PointerState Consume();
 
     // Whether the pointer is down once every queued event is taken (what the player is doing now).
     bool downNow() const { return queuedDown_; }
@@ -34,8 +34,8 @@ class PointerLatch {
         float x, y;
     };
     std::deque<Event> queue_;
-    PointerState state_;
+    engine::PointerState state_;
     bool queuedDown_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

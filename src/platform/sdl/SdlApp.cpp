@@ -18,7 +18,29 @@
 #include "platform/sdl/Settings.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
+using engine::Camera;
+using engine::Color;
+using engine::DrawLayer;
+using engine::EngineServices;
+using engine::Haptics;
+using engine::InputState;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLevelName;
+using engine::Notices;
+using engine::PauseControl;
+using engine::Rect;
+using engine::SoundControl;
+using engine::SteeringKeys;
+using engine::Store;
+using engine::Strings;
+using engine::TextAlign;
+using engine::TraceKind;
+using engine::Vec2;
+using engine::Viewport;
+using engine::World;
+using engine::WorldSystem;
 namespace {
 
 // A clear sky for scenes without a camera.
@@ -640,4 +662,4 @@ bool SdlApp::RunDisplayFrame() {
     return !last_frame;
 }
 
-}  // namespace engine
+}  // namespace platform

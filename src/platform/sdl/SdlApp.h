@@ -57,15 +57,18 @@
 #include "engine/input/SteeringKeys.h"
 
 namespace engine {
-
 class EngineServices;
+}  // namespace engine
+
+namespace platform {
+
 class SdlAudio;
 class SdlHaptics;
 class SdlWindow;
 class Settings;
 class TextCache;
 
-class SdlApp : public PauseControl, public SoundControl, public Notices {
+class SdlApp : public engine::PauseControl, public engine::SoundControl, public engine::Notices {
   public:
     // What the program around the engine adds to the window (the game's ads, a replay, a trace).
     // Every hook has a default that does nothing.
@@ -74,9 +77,9 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
         virtual ~Host() = default;
         // Once the world, store and engine services exist and the classes are registered, before
         // the first scene loads.
-        virtual void Setup(World&, Store&) {}
+        virtual void Setup(engine::World&, engine::Store&) {}
         // Before the world goes: undo what Setup installed.
-        virtual void Shutdown(World&) {}
+        virtual void Shutdown(engine::World&) {}
         // Offered every press first (output pixels, origin bottom-left): true takes it from the game.
         virtual bool TakePress(float /*x*/, float /*y*/) { return false; }
         // True while the host holds the game (no logic frames, sound muted).
@@ -86,24 +89,24 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
         virtual void Tick(double /*realSeconds*/, int /*outputWidth*/, int /*outputHeight*/) {}
         // Before logic frame `frame` (counted from 1) runs, with the live input it is about to get;
         // may change it (a replay gives its own).
-        virtual void FrameInput(uint64_t /*frame*/, World&, InputState& /*input*/) {}
+        virtual void FrameInput(uint64_t /*frame*/, engine::World&, engine::InputState& /*input*/) {}
         // After the world's draw list is built; items added here are drawn with it (the list is
         // sorted again afterwards). `view` is the frame's view.
-        virtual void Decorate(DrawList&, const Viewport& /*view*/) {}
+        virtual void Decorate(engine::DrawList&, const engine::Viewport& /*view*/) {}
         // Output pixels at the window's edges that the host's own drawing holds (an ad banner):
         // screen canvases lay out clear of them. Asked once per display frame.
-        virtual ScreenInsets ReservedInsets() const { return {}; }
+        virtual engine::ScreenInsets ReservedInsets() const { return {}; }
         // Whether a run is under way that the pause menu (Restart, Hangar) or closing the window
         // can end, and ending it as the game's own end would (its score and records kept), then
         // going on as asked. Called between logic frames.
         enum class RunEnd { Restart, Hangar, Quit };
-        virtual bool CanEndRun(const World&) const { return false; }
-        virtual void EndRun(World&, RunEnd) {}
+        virtual bool CanEndRun(const engine::World&) const { return false; }
+        virtual void EndRun(engine::World&, RunEnd) {}
     };
 
     struct Options {
         std::vector<std::string> dataRoots;           // first wins
-        std::function<void(World&)> registerClasses;  // the game's classes
+        std::function<void(engine::World&)> registerClasses;  // the game's classes
         std::string scene;                            // loaded first
         std::string storePath;                        // "" keeps progress in memory only
         std::string memoryOnlyReason;                 // why storePath is "", for the player ("" to say nothing)
@@ -120,7 +123,7 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
         bool printTimes = false;  // frame-time summary on stdout at the end
         // Makes the device's own vibration where the platform offers one (a phone's); its pulses go
         // with the game pads' rumble (SdlHaptics). Unset: pads only.
-        std::function<std::unique_ptr<Haptics>()> vibration;
+        std::function<std::unique_ptr<engine::Haptics>()> vibration;
     };
 
     // Opens the window, the audio device and the store (a store that cannot be opened is a
@@ -146,9 +149,9 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     // the player had paused it, so that it resumes on a tap that the game does not see.
     void EnterBackground();
 
-    World& world() { return *world_; }
-    Store& store() { return *store_; }
-    EngineServices& services() { return *services_; }
+    engine::World& world() { return *world_; }
+    engine::Store& store() { return *store_; }
+    engine::EngineServices& services() { return *services_; }
     const FrameTimes& times() const { return times_; }
     uint64_t logicFrames() const { return logicFrames_; }
     // Where the labels went in the last display frame drawn (output pixels), recorded while
@@ -177,8 +180,8 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     void UpdateGeometry();
     int RunLogic(int steps);     // returns the frames run
     float DrawFrame(bool last);  // returns the milliseconds spent building the draw list
-    void BuildPauseOverlay(const Viewport& view);
-    void DrawNotice(const Viewport& view);  // sets overlayView_, the view it is drawn in
+    void BuildPauseOverlay(const engine::Viewport& view);
+    void DrawNotice(const engine::Viewport& view);  // sets overlayView_, the view it is drawn in
     void WriteLabels(const std::string& path) const;
     void ApplySound();
     void ApplyMenu(PauseMenu::Result r);
@@ -192,16 +195,16 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlHaptics> haptics_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<EngineServices> services_;
-    std::unique_ptr<WorldSystem> commitOnLoad_;
+    std::unique_ptr<engine::Store> store_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::EngineServices> services_;
+    std::unique_ptr<engine::WorldSystem> commitOnLoad_;
     SdlInput input_;
     FrameClock clock_;
     FrameTimes times_;
     DebugOverlay debug_;
     PauseMenu menu_;
-    SteeringKeys steeringKeys_;  // a world service: the bound keys' names
+    engine::SteeringKeys steeringKeys_;  // a world service: the bound keys' names
     // Binds the settings' keys to the input and tells the world's texts.
     void ApplyBindings();
     // The settings' language, or the system's preferred one, for the world's texts.
@@ -210,10 +213,10 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     void BindKey(SDL_Scancode code);
     std::string notice_;
     double noticeUntil_ = 0;
-    Log::Sink previousSink_;
-    DrawList list_, overlay_;
-    Viewport view_;
-    Viewport overlayView_;
+    engine::Log::Sink previousSink_;
+    engine::DrawList list_, overlay_;
+    engine::Viewport view_;
+    engine::Viewport overlayView_;
     uint32_t pauseReasons_ = 0;
     bool muted_ = false;
     bool showDebug_ = false;
@@ -226,4 +229,4 @@ class SdlApp : public PauseControl, public SoundControl, public Notices {
     double lastFrameStart_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -9,7 +9,9 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform {
+using engine::Clip;
+using engine::Log;
 namespace {
 
 // Small enough for a tight response to a trigger, large enough not to underrun on a busy frame.
@@ -130,4 +132,4 @@ int SdlAudio::playingCount() const {
     return open_ ? Mix_Playing(-1) : 0;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -15,9 +15,9 @@
 
 struct Mix_Chunk;
 
-namespace engine {
+namespace platform {
 
-class SdlAudio : public AudioOutput {
+class SdlAudio : public engine::AudioOutput {
 public:
     static constexpr int kChannels = 32;
 
@@ -27,7 +27,7 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void Play(const Clip& clip, float volume) override;
+    void Play(const engine::Clip& clip, float volume) override;
     void SetMuted(bool muted) override;
     // 0..1 (clamped); applies to what is already playing too.
     void SetMasterVolume(float volume);
@@ -49,7 +49,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::vector<uint8_t> pcm;  // the chunk's samples in the device format; the chunk points here
     };
-    Mix_Chunk* ChunkFor(const Clip& clip);
+    Mix_Chunk* ChunkFor(const engine::Clip& clip);
     void ApplyMaster();
 
     bool open_ = false;
@@ -68,4 +68,4 @@ private:
     int deviceChannels_ = 0;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform {
+using engine::Haptics;
+using engine::Log;
 namespace {
 constexpr float kLongestPulse = 1.0f;  // seconds
 }
@@ -53,4 +55,4 @@ void SdlHaptics::Pulse(float strength, float seconds) {
     for (SDL_GameController* p : pads_) SDL_GameControllerRumble(p, level, level, ms);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -12,12 +12,12 @@
 
 #include "engine/input/Haptics.h"
 
-namespace engine {
+namespace platform {
 
-class SdlHaptics : public Haptics {
+class SdlHaptics : public engine::Haptics {
   public:
     // Every pulse reaches `vibration` too (when given), clamped like the pads' (see Pulse).
-    explicit SdlHaptics(std::unique_ptr<Haptics> vibration = nullptr);
+    explicit SdlHaptics(std::unique_ptr<engine::Haptics> vibration = nullptr);
     ~SdlHaptics() override;
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
@@ -30,9 +30,9 @@ class SdlHaptics : public Haptics {
   private:
     void RefreshPads();
 
-    std::unique_ptr<Haptics> vibration_;
+    std::unique_ptr<engine::Haptics> vibration_;
     bool started_ = false;
     std::vector<SDL_GameController*> pads_;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlInput.h"
 
-namespace engine {
+namespace platform {
+using engine::InputState;
+using engine::Key;
+using engine::Vec2;
 
 void SdlInput::SetGeometry(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
     windowW_ = windowWidth > 0 ? windowWidth : 1;
@@ -267,4 +270,4 @@ InputState SdlInput::ConsumeFrame() {
     return in;
 }
 
-}  // namespace engine
+}  // namespace platform

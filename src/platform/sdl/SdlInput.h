@@ -35,7 +35,7 @@
 #include "engine/render/Viewport.h"
 #include "platform/sdl/PointerLatch.h"
 
-namespace engine {
+namespace platform {
 
 class SdlInput {
   public:
@@ -64,15 +64,15 @@ class SdlInput {
     void ReleaseAll();
 
     // What the next logic frame sees.
-    InputState ConsumeFrame();
+    engine::InputState ConsumeFrame();
 
     // Output pixels (bottom-left origin) of a point in window coordinates.
-    Vec2 WindowToPixels(float windowX, float windowY) const;
+    engine::Vec2 WindowToPixels(float windowX, float windowY) const;
     bool gestureActive() const { return source_ != Source::None; }
     const PointerLatch& pointer() const { return latch_; }
 
     // The game's fixed key for an SDL scancode; false for keys it does not read.
-    static bool MapKey(SDL_Scancode code, Key* key);
+    static bool MapKey(SDL_Scancode code, engine::Key* key);
     // The keys the player chose beside the arrows.
     struct Bindings {
         SDL_Scancode turnLeft = SDL_SCANCODE_Q, turnRight = SDL_SCANCODE_E, fly = SDL_SCANCODE_W;
@@ -82,19 +82,19 @@ class SdlInput {
     void SetBindings(const Bindings& b);
     const Bindings& bindings() const { return bindings_; }
     // The fixed keys and the bound ones.
-    bool KeyFor(SDL_Scancode code, Key* key) const;
+    bool KeyFor(SDL_Scancode code, engine::Key* key) const;
     // Game pads open now.
     size_t padCount() const { return pads_.size(); }
     ~SdlInput();
 
   private:
     enum class Source { None, Mouse, Touch };
-    void Press(Source source, SDL_FingerID finger, Vec2 pixel);
-    void Motion(Source source, SDL_FingerID finger, Vec2 pixel);
-    void Release(Source source, SDL_FingerID finger, Vec2 pixel);
+    void Press(Source source, SDL_FingerID finger, engine::Vec2 pixel);
+    void Motion(Source source, SDL_FingerID finger, engine::Vec2 pixel);
+    void Release(Source source, SDL_FingerID finger, engine::Vec2 pixel);
 
     PointerLatch latch_;
-    Viewport view_;
+    engine::Viewport view_;
     int windowW_ = 1280, windowH_ = 720, outputW_ = 1280, outputH_ = 720;
     PressFilter filter_;
     PressFilter widgetTest_;
@@ -102,15 +102,15 @@ class SdlInput {
     Source source_ = Source::None;
     SDL_FingerID finger_ = 0;
     bool dropped_ = false;  // the gesture under way is not the game's
-    Vec2 last_{};
+    engine::Vec2 last_{};
     float wheel_ = 0;  // notches since the last frame
     Bindings bindings_;
-    std::bitset<static_cast<size_t>(Key::Count)> held_, heldSinceFrame_;
+    std::bitset<static_cast<size_t>(engine::Key::Count)> held_, heldSinceFrame_;
     void PadEvent(const SDL_Event& e, Commands& commands);
-    void SetPadKey(Key key);  // from the pad inputs' state
+    void SetPadKey(engine::Key key);  // from the pad inputs' state
     std::vector<SDL_GameController*> pads_;
     bool stickLeft_ = false, stickRight_ = false, padLeft_ = false, padRight_ = false, padUp_ = false,
          padDown_ = false, padA_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

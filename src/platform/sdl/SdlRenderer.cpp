@@ -4,7 +4,19 @@
 #include <cmath>
 #include <cstddef>
 
-namespace engine {
+namespace platform {
+using engine::Color;
+using engine::DrawLayer;
+using engine::DrawList;
+using engine::DrawRun;
+using engine::DrawText;
+using engine::DrawVertex;
+using engine::IsWorldLayer;
+using engine::PixelMap;
+using engine::Rect;
+using engine::TextAlign;
+using engine::Viewport;
+using engine::kDrawLayerCount;
 namespace {
 
 // The draw list's vertices are laid out as SDL_Vertex so that mapped arrays go to SDL as they are.
@@ -196,4 +208,4 @@ void SdlRenderer::DrawTextItem(const DrawList& list, const DrawText& t, const Pi
     }
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -22,7 +22,7 @@
 #include "engine/render/Viewport.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
 
 class SdlRenderer {
   public:
@@ -30,10 +30,10 @@ class SdlRenderer {
     SdlRenderer(SDL_Renderer* renderer, TextCache& text);
 
     // Starts a frame: the whole output black (the bars), the view filled with `sky`.
-    void BeginFrame(const Viewport& view, Color sky);
+    void BeginFrame(const engine::Viewport& view, engine::Color sky);
     // Draws every layer of a sorted list, in layer order. May be called more than once a frame
     // (the game's list, then overlays); each call draws over the last.
-    void Draw(const DrawList& list, const Viewport& view);
+    void Draw(const engine::DrawList& list, const engine::Viewport& view);
 
     // A label as it was placed on screen, for screenshot reports and tests.
     struct PlacedText {
@@ -61,17 +61,17 @@ class SdlRenderer {
                                                int pixelSize, bool bold = false);
 
   private:
-    void DrawLayer(const DrawList& list, engine::DrawLayer layer, const Viewport& view);
-    void DrawTextItem(const DrawList& list, const DrawText& t, const PixelMap& map, float pixelsPerUnit);
-    bool ApplyClip(const SDL_Rect& base, const Rect* clip, const PixelMap& map);
+    void DrawLayer(const engine::DrawList& list, engine::DrawLayer layer, const engine::Viewport& view);
+    void DrawTextItem(const engine::DrawList& list, const engine::DrawText& t, const engine::PixelMap& map, float pixelsPerUnit);
+    bool ApplyClip(const SDL_Rect& base, const engine::Rect* clip, const engine::PixelMap& map);
 
     SDL_Renderer* renderer_;
     TextCache& text_;
-    std::vector<DrawVertex> mapped_;  // reused: a steady frame allocates nothing here
+    std::vector<engine::DrawVertex> mapped_;  // reused: a steady frame allocates nothing here
     std::vector<PlacedText> placed_;
     bool recordTexts_ = false;
     Stats stats_;
     SDL_Rect viewPixels_{};
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,8 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform {
+using engine::Log;
 
 SdlWindow::SdlWindow(const Options& o) {
     // The game reads touches itself; mouse events made from them are filtered out by their id, and
@@ -136,4 +137,4 @@ void SdlWindow::SavePng(const std::string& path) const {
         throw std::runtime_error("screenshot " + path + ": cannot write the file: " + IMG_GetError());
 }
 
-}  // namespace engine
+}  // namespace platform

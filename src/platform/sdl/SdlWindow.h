@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace engine {
+namespace platform {
 
 class SdlWindow {
   public:
@@ -61,4 +61,4 @@ class SdlWindow {
     bool vsync_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -14,7 +14,7 @@
 
 #include "platform/sdl/SdlInput.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 // UTF-8 that decodes (no overlong forms, surrogates or values past U+10FFFF) and holds no control
@@ -362,4 +362,4 @@ bool Settings::Save(std::string* error) {
     return true;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 class Settings {
   public:
@@ -85,4 +85,4 @@ class Settings {
     bool changed_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -7,7 +7,8 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform {
+using engine::Log;
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     size_t h = std::hash<std::string_view>{}(k.text);
@@ -84,4 +85,4 @@ void TextCache::EndFrame() {
     ++frame_;
 }
 
-}  // namespace engine
+}  // namespace platform

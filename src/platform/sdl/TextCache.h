@@ -21,7 +21,7 @@
 
 #include "platform/sdl/FontSet.h"
 
-namespace engine {
+namespace platform {
 
 class TextCache {
   public:
@@ -97,4 +97,4 @@ class TextCache {
     std::unordered_map<KeyView, Order::iterator, KeyHash, KeyEqual> index_;  // views point into order_
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace engine {
+namespace platform {
 namespace {
 
 bool IsAbsoluteFolder(const char* value) {
@@ -81,4 +81,4 @@ UserPaths UserPaths::Resolve() {
     return paths;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
 class UserPaths {
 public:
@@ -37,4 +37,4 @@ public:
     static UserPaths Resolve();
 };
 
-}  // namespace engine
+}  // namespace platform

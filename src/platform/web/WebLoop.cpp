@@ -9,7 +9,7 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebProbe.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 struct Running {
@@ -79,4 +79,4 @@ void WebLoop::Start(std::unique_ptr<Session> session) {
     emscripten_set_main_loop_arg(Frame, r, 0, EM_FALSE);
 }
 
-}  // namespace engine
+}  // namespace platform

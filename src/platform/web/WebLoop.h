@@ -12,7 +12,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/Settings.h"
 
-namespace engine {
+namespace platform {
 
 class WebLoop {
   public:
@@ -29,4 +29,4 @@ class WebLoop {
     static void Start(std::unique_ptr<Session> session);
 };
 
-}  // namespace engine
+}  // namespace platform

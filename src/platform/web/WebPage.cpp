@@ -4,7 +4,10 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace platform {
+
+using engine::Log;
+using engine::LogLevel;
 namespace {
 
 // clang-format off
@@ -48,4 +51,4 @@ void WebPage::InstallLog() {
     });
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 // SyncNow; a failure to store (quota, private mode) is shown on the page and the game plays on.
 #include <string>
 
-namespace engine {
+namespace platform {
 
 class WebPage {
   public:
@@ -29,4 +29,4 @@ class WebPage {
     static void InstallLog();
 };
 
-}  // namespace engine
+}  // namespace platform

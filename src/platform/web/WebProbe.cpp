@@ -10,7 +10,14 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/Settings.h"
 
-namespace engine {
+namespace platform {
+
+using engine::Component;
+using engine::GameObject;
+using engine::StoreValue;
+using engine::Text;
+using engine::World;
+
 namespace {
 
 // The code points of UTF-8 text; a broken sequence counts as U+FFFD.
@@ -77,4 +84,4 @@ std::string WebProbe::State(SdlApp& app, const Settings& settings, const std::st
     return state.dump();
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -12,7 +12,7 @@
 //   output: [width, height] in pixels, muted: the player's mute setting.
 #include <string>
 
-namespace engine {
+namespace platform {
 
 class SdlApp;
 class Settings;
@@ -22,4 +22,4 @@ class WebProbe {
     static std::string State(SdlApp& app, const Settings& settings, const std::string& fontFile);
 };
 
-}  // namespace engine
+}  // namespace platform

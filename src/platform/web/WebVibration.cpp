@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform {
 
 void WebVibration::Pulse(float strength, float seconds) {
     if (!(strength > 0) || !(seconds > 0)) return;
@@ -12,4 +12,4 @@ void WebVibration::Pulse(float strength, float seconds) {
     if (ms > 0) emscripten_vibrate(ms);
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -4,12 +4,12 @@
 // no permission. The API has no strength: a pulse of any strength above zero vibrates for its length.
 #include "engine/input/Haptics.h"
 
-namespace engine {
+namespace platform {
 
-class WebVibration final : public Haptics {
+class WebVibration final : public engine::Haptics {
   public:
     // Pulses come clamped from SdlHaptics (strength 0..1, at most a second).
     void Pulse(float strength, float seconds) override;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -67,11 +67,11 @@ private:
 struct UiGame {
     std::vector<std::string> calls;
     DataDir dir;
-    engine::HeadlessGame game;
+    platform::HeadlessGame game;
     UiGame() : game(Options(dir.root())) { Recorder::calls = &calls; }
     ~UiGame() { Recorder::calls = nullptr; }
-    static engine::HeadlessGame::Options Options(const std::string& root) {
-        engine::HeadlessGame::Options o;
+    static platform::HeadlessGame::Options Options(const std::string& root) {
+        platform::HeadlessGame::Options o;
         o.dataRoots = {root, DataRoot()};
         o.dt = 0.125f;
         o.registerClasses = [](engine::World& w) { w.RegisterClass(Recorder::Describe()); };

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(AnimatorOpening, StaysInItsOpeningStateOnLaterFrames) {
-    engine::HeadlessGame game({});
+    platform::HeadlessGame game({});
     auto* o = game.world().CreateObject("Panel");
     auto* a = o->AddComponent<engine::Animator>();
     engine::AnimatorState hidden;

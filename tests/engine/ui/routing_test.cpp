@@ -11,15 +11,15 @@
 
 namespace {
 
-engine::HeadlessGame::Options Screen(int w, int h) {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options Screen(int w, int h) {
+    platform::HeadlessGame::Options o;
     o.screenWidth = w;
     o.screenHeight = h;
     return o;
 }
 
 struct Ui {
-    engine::HeadlessGame game{Screen(1280, 720)};
+    platform::HeadlessGame game{Screen(1280, 720)};
     engine::Button* button = nullptr;
     int clicks = 0;
     Ui() {
@@ -74,7 +74,7 @@ TEST(UiRouting, ReleaseElsewhereOrNotInteractableDoesNotClick) {
 }
 
 TEST(UiRouting, LetterboxedWindowMapsThePointerIntoTheView) {
-    engine::HeadlessGame game(Screen(1000, 1000));
+    platform::HeadlessGame game(Screen(1000, 1000));
     auto& w = game.world();
     auto* canvas = w.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -152,7 +152,7 @@ TEST(UiRouting, CornerWidgetsFollowTheWindowsCornersInsideItsInsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        engine::HeadlessGame game(Screen(c.w, c.h));
+        platform::HeadlessGame game(Screen(c.w, c.h));
         game.world().SetScreenInsets(c.insets);
         auto* canvas = game.world().CreateObject("Canvas");
         auto* cv = canvas->AddComponent<engine::Canvas>();

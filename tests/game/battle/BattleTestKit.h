@@ -31,17 +31,17 @@ inline std::filesystem::path TestsDir() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-inline std::unique_ptr<engine::HeadlessGame> MakeGame(float dt = 0.125f, uint64_t seed = 1) {
-    engine::HeadlessGame::Options o;
+inline std::unique_ptr<platform::HeadlessGame> MakeGame(float dt = 0.125f, uint64_t seed = 1) {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {EnvOr("SORTIE_FIXTURES", TestsDir() / "fixtures") + "/battle",
                    EnvOr("SORTIE_DATA", TestsDir().parent_path() / "data")};
     o.dt = dt;
     o.seed = seed;
     o.registerClasses = game::RegisterGameClasses;
-    return std::make_unique<engine::HeadlessGame>(std::move(o));
+    return std::make_unique<platform::HeadlessGame>(std::move(o));
 }
 
-inline engine::TemplateRef LoadTemplate(engine::HeadlessGame& g, const std::string& path) {
+inline engine::TemplateRef LoadTemplate(platform::HeadlessGame& g, const std::string& path) {
     return engine::SceneLoader(g.world()).LoadTemplate(path);
 }
 

@@ -31,7 +31,7 @@ class DirectorRig {
 
     engine::World& world() { return game_->world(); }
     engine::Store& store() { return game_->store(); }
-    engine::HeadlessGame& game() { return *game_; }
+    platform::HeadlessGame& game() { return *game_; }
 
     void SetEnemyLifetime(float seconds) {
         enemy.prototype()->GetComponent<game::RemoveAfter>()->removeAfter = seconds;
@@ -131,7 +131,7 @@ class DirectorRig {
     std::vector<Run> runs;
 
   private:
-    std::unique_ptr<engine::HeadlessGame> game_;
+    std::unique_ptr<platform::HeadlessGame> game_;
 };
 
 }  // namespace battle_test

@@ -33,12 +33,12 @@ std::string DataDir() {
 
 constexpr int kFramesPerSecond = 60;  // the play frame rate: the steering steps are per frame
 
-std::unique_ptr<engine::HeadlessGame> MakeGame() {
-    engine::HeadlessGame::Options o;
+std::unique_ptr<platform::HeadlessGame> MakeGame() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {DataDir()};
     o.dt = 1.0f / kFramesPerSecond;
     o.registerClasses = game::RegisterGameClasses;
-    return std::make_unique<engine::HeadlessGame>(std::move(o));
+    return std::make_unique<platform::HeadlessGame>(std::move(o));
 }
 
 // The active objects tagged "Player", by name; the battle has exactly one.

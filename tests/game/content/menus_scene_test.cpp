@@ -49,7 +49,7 @@ public:
 
     game::ScriptedAdService ads;
 
-    engine::HeadlessGame& game() { return game_; }
+    platform::HeadlessGame& game() { return game_; }
     engine::Store& store() { return game_.store(); }
     const std::string& scene() { return game_.world().sceneName(); }
     void Load(const std::string& name) { game_.LoadScene(name); }
@@ -85,14 +85,14 @@ public:
     }
 
 private:
-    static engine::HeadlessGame::Options Options() {
-        engine::HeadlessGame::Options o;
+    static platform::HeadlessGame::Options Options() {
+        platform::HeadlessGame::Options o;
         o.dataRoots = {Folder("SORTIE_FIXTURES", "tests/fixtures") + "/menus", Folder("SORTIE_DATA", "data")};
         o.dt = 0.125f;
         o.registerClasses = game::RegisterGameClasses;
         return o;
     }
-    engine::HeadlessGame game_;
+    platform::HeadlessGame game_;
     game::AdServices services_;
     engine::Log::Sink previousSink_;
 };

@@ -34,7 +34,7 @@ class Menus {
     Menus(const Menus&) = delete;
     Menus& operator=(const Menus&) = delete;
 
-    engine::HeadlessGame& game() { return game_; }
+    platform::HeadlessGame& game() { return game_; }
     engine::Store& store() { return game_.store(); }
     void Load(const std::string& name) { game_.LoadScene(name); }
     void Step(int frames = 1) { game_.Step(frames); }
@@ -64,14 +64,14 @@ class Menus {
     }
 
   private:
-    static engine::HeadlessGame::Options Options() {
-        engine::HeadlessGame::Options o;
+    static platform::HeadlessGame::Options Options() {
+        platform::HeadlessGame::Options o;
         o.dataRoots = {DataDir()};
         o.dt = 0.125f;
         o.registerClasses = game::RegisterGameClasses;
         return o;
     }
-    engine::HeadlessGame game_;
+    platform::HeadlessGame game_;
     engine::Log::Sink previousSink_;
 };
 

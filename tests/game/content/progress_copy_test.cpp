@@ -26,10 +26,10 @@ struct CountingKeeper : engine::ProgressKeeper {
 };
 
 TEST(ProgressCopy, EachPressOfDKeepsTheProgressOnceBeforeItsFirstClear) {
-    engine::HeadlessGame::Options o;
+    platform::HeadlessGame::Options o;
     o.dataRoots = {std::getenv("SORTIE_DATA") ? std::getenv("SORTIE_DATA") : SORTIE_TEST_DATA};
     o.registerClasses = game::RegisterGameClasses;
-    engine::HeadlessGame g(o);
+    platform::HeadlessGame g(o);
     CountingKeeper keeper;
     g.world().SetService<engine::ProgressKeeper>(&keeper);
     g.store().SetInt("decoration", 40);

@@ -12,10 +12,10 @@
 
 namespace {
 
-using RunEnd = engine::SdlApp::Host::RunEnd;
+using RunEnd = platform::SdlApp::Host::RunEnd;
 
-engine::HeadlessGame::Options Shipped() {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options Shipped() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {std::getenv("SORTIE_DATA") ? std::getenv("SORTIE_DATA") : SORTIE_TEST_DATA};
     o.registerClasses = game::RegisterGameClasses;
     return o;
@@ -29,7 +29,7 @@ TEST(RunEnd, EndingABattleCreditsItAsItsDestructionWouldThenGoesWhereAsked) {
     for (Case c :
          {Case{RunEnd::Hangar, "main"}, Case{RunEnd::Restart, "game"}, Case{RunEnd::Quit, "GameOver"}}) {
         SCOPED_TRACE(c.scene);
-        engine::HeadlessGame g(Shipped());
+        platform::HeadlessGame g(Shipped());
         sortie::PlayHost host(sortie::PlayHost::Config{});
         host.Setup(g.world(), g.store());
         g.store().SetInt("decoration", 7);
@@ -67,7 +67,7 @@ TEST(SpeakerButton, ATapSwitchesTheSoundAndTheIconShowsTheStateWhoeverSetIt) {
         SCOPED_TRACE(scene);
         const std::string path =
             std::string(scene) == "main" ? "Canvas/TopBar/SpeakerButton" : "Canvas/SpeakerButton";
-        engine::HeadlessGame g(Shipped());
+        platform::HeadlessGame g(Shipped());
         FakeSound sound;
         g.world().SetService<engine::SoundControl>(&sound);
         g.LoadScene(scene);
@@ -94,7 +94,7 @@ namespace {
 // A battle flown with the keyboard alone: Left and Right turn, Up drops a marker ahead and the
 // craft flies to it.
 TEST(KeyboardSteering, ArrowsTurnTheCraftAndUpFliesItToAMarkerAhead) {
-    engine::HeadlessGame g(Shipped());
+    platform::HeadlessGame g(Shipped());
     g.LoadScene("game");
     g.Step(5);
     engine::GameObject* craft = g.world().FindWithTag(engine::Names::Intern("Player"));

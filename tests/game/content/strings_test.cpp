@@ -58,10 +58,10 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
     EXPECT_GT(shipped.size(), 0u);
     for (const char* scene : {"main", "game", "GameOver", "Rank"}) {
         SCOPED_TRACE(scene);
-        engine::HeadlessGame::Options o;
+        platform::HeadlessGame::Options o;
         o.dataRoots = {DataRoot()};
         o.registerClasses = game::RegisterGameClasses;
-        engine::HeadlessGame g(o);
+        platform::HeadlessGame g(o);
         g.LoadScene(scene);
         g.Step(1);
         g.world().ForEachComponent([&](engine::Component& c) {

@@ -9,7 +9,7 @@ using enemytest::MakeGame;
 using game::ItemFlightCtrl;
 
 struct Carrier {
-    std::unique_ptr<engine::HeadlessGame> game = MakeGame("enemies", 0.125f);
+    std::unique_ptr<platform::HeadlessGame> game = MakeGame("enemies", 0.125f);
     ItemFlightCtrl* ctrl = nullptr;
     explicit Carrier(float rotation) {
         game->LoadScene("enemy_arena");

@@ -49,7 +49,7 @@ class EnemyDeath : public ::testing::Test {
         return CountNamed(world(), "DropA") + CountNamed(world(), "DropB") + CountNamed(world(), "DropC");
     }
 
-    std::unique_ptr<engine::HeadlessGame> game_;
+    std::unique_ptr<platform::HeadlessGame> game_;
     DirectorProbe* director_ = nullptr;
     game::PlayerStatus* status_ = nullptr;
 };

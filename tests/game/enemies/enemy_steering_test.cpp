@@ -14,7 +14,7 @@ using game::EnemyControllor;
 constexpr float kDt = 0.125f;  // speed 2 → steps of 0.25
 
 struct Arena {
-    std::unique_ptr<engine::HeadlessGame> game = MakeGame("enemies", kDt);
+    std::unique_ptr<platform::HeadlessGame> game = MakeGame("enemies", kDt);
     engine::GameObject* player = nullptr;
     Arena() {
         game->LoadScene("enemy_arena");

@@ -64,8 +64,8 @@ inline std::string EnvDir(const char* name, const char* relative) {
         .string();
 }
 
-inline std::unique_ptr<engine::HeadlessGame> MakeGame(const std::string& area, float dt, uint64_t seed = 1) {
-    engine::HeadlessGame::Options o;
+inline std::unique_ptr<platform::HeadlessGame> MakeGame(const std::string& area, float dt, uint64_t seed = 1) {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/" + area, EnvDir("SORTIE_DATA", "data")};
     o.dt = dt;
     o.seed = seed;
@@ -74,7 +74,7 @@ inline std::unique_ptr<engine::HeadlessGame> MakeGame(const std::string& area, f
         w.RegisterClass(DirectorProbe::Describe());
         w.RegisterClass(HealthProbe::Describe());
     };
-    return std::make_unique<engine::HeadlessGame>(std::move(o));
+    return std::make_unique<platform::HeadlessGame>(std::move(o));
 }
 
 // Live objects of the scene with this name (spawned copies keep their template's root name).

@@ -64,21 +64,21 @@ KORVATH::ItemFunction Effect(std::string name, float parameter, float delay,
 
 // The pickup_field scene at 0.125 s per frame: the medal at the origin, the player 5 units away.
 struct Field {
-    std::unique_ptr<engine::HeadlessGame> game;
+    std::unique_ptr<platform::HeadlessGame> game;
     game::Item* item = nullptr;
     engine::GameObject* player = nullptr;
     EffectProbe* director = nullptr;
     EffectProbe* picker = nullptr;
 
     Field() {
-        engine::HeadlessGame::Options o;
+        platform::HeadlessGame::Options o;
         o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/items", EnvDir("SORTIE_DATA", "data")};
         o.dt = 0.125f;
         o.registerClasses = [](engine::World& w) {
             game::RegisterGameClasses(w);
             w.RegisterClass(EffectProbe::Describe());
         };
-        game = std::make_unique<engine::HeadlessGame>(std::move(o));
+        game = std::make_unique<platform::HeadlessGame>(std::move(o));
         game->LoadScene("pickup_field");
         item = world().FindByPath("Medal")->GetComponent<game::Item>();
         player = world().FindWithTag("Player");

@@ -87,7 +87,7 @@ struct Item {
 class ScreenLayout {
   public:
     ScreenLayout(const std::string& scene, Size size, engine::Strings::Language language)
-        : game_(Options(size)), host_(sortie::PlayHost::Config{}), fonts_(engine::FontFinder::FindKorean()) {
+        : game_(Options(size)), host_(sortie::PlayHost::Config{}), fonts_(platform::FontFinder::FindKorean()) {
         host_.Setup(game_.world(), game_.store());
         game_.world().GetService<engine::Strings>()->SetLanguage(language);
         game_.LoadScene(scene);
@@ -114,8 +114,8 @@ class ScreenLayout {
     engine::UiSystem& ui() { return *game_.world().GetService<engine::UiSystem>(); }
 
   private:
-    static engine::HeadlessGame::Options Options(Size s) {
-        engine::HeadlessGame::Options o;
+    static platform::HeadlessGame::Options Options(Size s) {
+        platform::HeadlessGame::Options o;
         o.dataRoots = {std::getenv("SORTIE_DATA") ? std::getenv("SORTIE_DATA") : SORTIE_TEST_DATA};
         o.registerClasses = game::RegisterGameClasses;
         o.screenWidth = s.w;
@@ -177,7 +177,7 @@ class ScreenLayout {
                   const Rect& canvasRect) {
         const Rect area = ToPixels(c, canvasRect);
         const int px = std::clamp(static_cast<int>(std::lround(t.fontSize * c.PixelsPerUnit())), 1, 512);
-        const engine::FontSet::Extent e = fonts_.Measure(t.text, px, t.bold);
+        const platform::FontSet::Extent e = fonts_.Measure(t.text, px, t.bold);
         const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
         const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
         float x = area.x + (area.width - w) * 0.5f;
@@ -203,9 +203,9 @@ class ScreenLayout {
         if (auto shown = Clip(o, c, &cut, r)) buttons.push_back({&o, *shown, !cut, PathOf(o), {}});
     }
 
-    engine::HeadlessGame game_;
+    platform::HeadlessGame game_;
     sortie::PlayHost host_;
-    engine::FontSet fonts_;
+    platform::FontSet fonts_;
 };
 
 std::string Describe(const Rect& r) {

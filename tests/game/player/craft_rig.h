@@ -27,7 +27,7 @@ class CraftRig {
 
     engine::World& world() { return game_->world(); }
     engine::Store& store() { return game_->store(); }
-    engine::HeadlessGame& game() { return *game_; }
+    platform::HeadlessGame& game() { return *game_; }
     void Step(int frames = 1) { game_->Step(frames); }
     void Send(const char* message, const engine::Arg& arg) { world().SendMessage(object, message, arg); }
 
@@ -44,7 +44,7 @@ class CraftRig {
     engine::SpriteRenderer* sprite = nullptr;
 
   private:
-    std::unique_ptr<engine::HeadlessGame> game_;
+    std::unique_ptr<platform::HeadlessGame> game_;
 };
 
 }  // namespace battle_test

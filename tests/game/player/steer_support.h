@@ -23,15 +23,15 @@ inline std::string EnvDir(const char* name, const char* relative) {
 }
 
 struct SteerField {
-    std::unique_ptr<engine::HeadlessGame> game;
+    std::unique_ptr<platform::HeadlessGame> game;
     engine::GameObject* player = nullptr;
 
     explicit SteerField(float dt = 0.125f) {
-        engine::HeadlessGame::Options o;
+        platform::HeadlessGame::Options o;
         o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/steer", EnvDir("SORTIE_DATA", "data")};
         o.dt = dt;
         o.registerClasses = game::RegisterGameClasses;
-        game = std::make_unique<engine::HeadlessGame>(std::move(o));
+        game = std::make_unique<platform::HeadlessGame>(std::move(o));
         game->LoadScene("steer_field");
         player = world().FindWithTag("Player");
     }

@@ -22,13 +22,13 @@ inline std::string EnvDir(const char* name, const char* relative) {
         .string();
 }
 
-inline std::unique_ptr<engine::HeadlessGame> FxGame(float dt, uint64_t seed = 1) {
-    engine::HeadlessGame::Options o;
+inline std::unique_ptr<platform::HeadlessGame> FxGame(float dt, uint64_t seed = 1) {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/fx", EnvDir("SORTIE_DATA", "data")};
     o.dt = dt;
     o.seed = seed;
     o.registerClasses = game::RegisterGameClasses;
-    auto g = std::make_unique<engine::HeadlessGame>(std::move(o));
+    auto g = std::make_unique<platform::HeadlessGame>(std::move(o));
     g->LoadScene("fx_field");
     return g;
 }

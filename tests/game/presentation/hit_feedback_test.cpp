@@ -25,18 +25,18 @@ struct FakeHaptics : engine::Haptics {
 };
 
 struct Battle {
-    std::unique_ptr<engine::HeadlessGame> game;
+    std::unique_ptr<platform::HeadlessGame> game;
     engine::GameObject* craft = nullptr;
     game::HitFeedback* feedback = nullptr;
     engine::GameObject* flash = nullptr;
     engine::GameObject* bar = nullptr;
 
     explicit Battle(engine::Haptics* haptics) {
-        engine::HeadlessGame::Options o;
+        platform::HeadlessGame::Options o;
         o.dataRoots = {fxtest::EnvDir("SORTIE_DATA", "data")};
         o.dt = 1.0f / 60.0f;
         o.registerClasses = game::RegisterGameClasses;
-        game = std::make_unique<engine::HeadlessGame>(std::move(o));
+        game = std::make_unique<platform::HeadlessGame>(std::move(o));
         if (haptics) game->world().SetService<engine::Haptics>(haptics);
         game->LoadScene("game");
         game->Step(2);

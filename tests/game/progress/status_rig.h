@@ -60,7 +60,7 @@ class StatusRig {
 
     engine::World& world() { return game_->world(); }
     engine::Store& store() { return game_->store(); }
-    engine::HeadlessGame& game() { return *game_; }
+    platform::HeadlessGame& game() { return *game_; }
     void Step(int frames = 1) { game_->Step(frames); }
 
     engine::GameObject* object = nullptr;
@@ -70,7 +70,7 @@ class StatusRig {
     engine::GameObject* marker = nullptr;
 
   private:
-    std::unique_ptr<engine::HeadlessGame> game_;
+    std::unique_ptr<platform::HeadlessGame> game_;
 };
 
 }  // namespace battle_test

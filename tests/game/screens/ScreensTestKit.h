@@ -27,8 +27,8 @@ inline std::string Env(const char* name, const char* beside) {
     return (repo / beside).string();
 }
 
-inline engine::HeadlessGame::Options MenuOptions() {
-    engine::HeadlessGame::Options o;
+inline platform::HeadlessGame::Options MenuOptions() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {Env("SORTIE_FIXTURES", "tests/fixtures") + "/screens", Env("SORTIE_DATA", "data")};
     o.dt = 0.125f;
     o.registerClasses = game::RegisterGameClasses;
@@ -70,7 +70,7 @@ class Menus {
     std::vector<LogLine> log;
     std::vector<std::string> writes;  // keys written, in order; "<clear>" for clear-all
 
-    engine::HeadlessGame& game() { return game_; }
+    platform::HeadlessGame& game() { return game_; }
     engine::World& world() { return game_.world(); }
     engine::Store& store() { return game_.store(); }
     game::AdServices& services() { return services_; }
@@ -107,7 +107,7 @@ class Menus {
     }
 
   private:
-    engine::HeadlessGame game_;
+    platform::HeadlessGame game_;
     game::AdServices services_;
     engine::Log::Sink previousSink_;
     engine::LogLevel previousLevel_ = engine::LogLevel::Info;

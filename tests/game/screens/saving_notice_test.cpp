@@ -25,11 +25,11 @@ TEST_P(SavingNoticeInTheHangar, SaysWhatKeepsProgressFromBeingSaved) {
     const Case& c = GetParam();
     storetest::TempFolder dir;
     ASSERT_TRUE(dir.ok());
-    engine::HeadlessGame::Options o;
+    platform::HeadlessGame::Options o;
     o.dataRoots = {screenstest::Env("SORTIE_DATA", "data")};
     o.registerClasses = game::RegisterGameClasses;
     if (*c.file) o.storePath = dir.File(c.file);
-    engine::HeadlessGame game(o);
+    platform::HeadlessGame game(o);
     if (*c.memoryOnlyWhy) game.store().SetMemoryOnlyReason(c.memoryOnlyWhy);
     game.LoadScene("main");
     game.Step(2 * game::SavingNotice::kEveryFrames);

@@ -13,6 +13,7 @@
 #include "game/GameClasses.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 #ifdef SORTIE_HAS_SDL
 #include "app/PlayHost.h"
 #endif
@@ -29,26 +30,26 @@ void PrintTo(const Panel& p, std::ostream* os) {
     *os << p.name;
 }
 
-engine::InputEvent ClickAt(uint64_t frame, const std::string& path) {
-    engine::InputEvent e;
+platform::InputEvent ClickAt(uint64_t frame, const std::string& path) {
+    platform::InputEvent e;
     e.frame = frame;
-    e.type = engine::InputEvent::Type::Click;
+    e.type = platform::InputEvent::Type::Click;
     e.path = path;
     return e;
 }
 
 // How one click at frame 1 reaches the world.
-using Player = std::function<void(engine::HeadlessGame&, const engine::InputEvent&)>;
+using Player = std::function<void(platform::HeadlessGame&, const platform::InputEvent&)>;
 
-void PlayHeadless(engine::HeadlessGame& g, const engine::InputEvent& e) {
-    engine::InputScript script;
+void PlayHeadless(platform::HeadlessGame& g, const platform::InputEvent& e) {
+    platform::InputScript script;
     script.events = {e};
     script.Apply(1, g);
 }
 
 #ifdef SORTIE_HAS_SDL
-void PlayInTheWindow(engine::HeadlessGame& g, const engine::InputEvent& e) {
-    engine::Replay replay;
+void PlayInTheWindow(platform::HeadlessGame& g, const platform::InputEvent& e) {
+    platform::Replay replay;
     replay.events = {e};
     sortie::PlayHost::Config config;
     config.replay = &replay;
@@ -58,8 +59,8 @@ void PlayInTheWindow(engine::HeadlessGame& g, const engine::InputEvent& e) {
 }
 #endif
 
-engine::HeadlessGame::Options Options() {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options Options() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {std::getenv("SORTIE_DATA")};
     o.registerClasses = game::RegisterGameClasses;
     return o;
@@ -74,7 +75,7 @@ TEST_P(ClickOn, EveryPlayerOfRecordedInputTapsAsThePointerWould) {
     players.push_back({"window replay", PlayInTheWindow});
 #endif
     for (const auto& [where, play] : players) {
-        engine::HeadlessGame g(Options());
+        platform::HeadlessGame g(Options());
         engine::GameObject* o = g.world().CreateObject("Panel");
         int clicks = 0;
         if (p.button) {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Panel>& i) { return std::string(i.param.name); });
 
 TEST(ClickOn, AMissingObjectIsNoClick) {
-    engine::HeadlessGame g(Options());
+    platform::HeadlessGame g(Options());
     EXPECT_FALSE(g.ClickPath("Nowhere"));
 }
 

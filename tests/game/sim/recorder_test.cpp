@@ -8,13 +8,14 @@
 #include "game/GameClasses.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-engine::HeadlessGame::Options Opts(uint64_t seed) {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options Opts(uint64_t seed) {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {std::getenv("SORTIE_DATA")};
     o.registerClasses = game::RegisterGameClasses;
     o.seed = seed;
@@ -27,7 +28,7 @@ TEST(RunRecorder, BattleIsRecordedAndReplaysToTheSameState) {
     uint64_t recordedHash = 0;
     std::string file;
     {
-        engine::HeadlessGame g(Opts(77));
+        platform::HeadlessGame g(Opts(77));
         g.store().SetInt("PlayerSelect", 3);
         sortie::RunRecorder rec(g.world(), g.store(), dir.string());
         g.LoadScene("game");
@@ -46,12 +47,12 @@ TEST(RunRecorder, BattleIsRecordedAndReplaysToTheSameState) {
         file = rec.lastFile();
     }
     ASSERT_FALSE(file.empty());
-    engine::Replay r = engine::Replay::Load(file);
+    platform::Replay r = platform::Replay::Load(file);
     EXPECT_EQ(r.frames, 400u);
     EXPECT_EQ(r.scene, "game");
-    engine::HeadlessGame g(Opts(r.seed));
+    platform::HeadlessGame g(Opts(r.seed));
     r.RestoreStore(g.store());
-    engine::InputScript script;
+    platform::InputScript script;
     script.events = r.events;
     g.LoadScene("game");
     for (uint64_t f = 1; f <= r.frames; ++f) {

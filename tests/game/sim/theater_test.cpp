@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-engine::HeadlessGame::Options Opts() {
-    engine::HeadlessGame::Options o;
+platform::HeadlessGame::Options Opts() {
+    platform::HeadlessGame::Options o;
     o.dataRoots = {std::getenv("SORTIE_DATA")};
     o.registerClasses = game::RegisterGameClasses;
     return o;
@@ -59,7 +59,7 @@ std::string Positions(engine::World& w) {
 }
 
 // One logic frame with the theater's (or the given) input, as the window runs it.
-void Frame(engine::HeadlessGame& g, sortie::RunRecorder* rec, sortie::ReplayTheater* theater, int f) {
+void Frame(platform::HeadlessGame& g, sortie::RunRecorder* rec, sortie::ReplayTheater* theater, int f) {
     engine::InputState in;
     if (f % 40 == 10) in.pointer = {true, true, false, 640, 300};
     if (f % 40 == 14) in.pointer = {false, false, true, 760, 300};
@@ -73,7 +73,7 @@ void Frame(engine::HeadlessGame& g, sortie::RunRecorder* rec, sortie::ReplayThea
 
 TEST(RunRecorder, NumbersEveryBattleAndKeepsTheTopTensReplaysBeyondTheNewestTwenty) {
     Folder folder("kept");
-    engine::HeadlessGame g(Opts());
+    platform::HeadlessGame g(Opts());
     sortie::RunRecorder rec(g.world(), g.store(), folder.dir.string());
     // Runs 2 and 5 made the top ten.
     game::RankTable::Record(g.store(), {900, 0, 20270101, 2});
@@ -96,7 +96,7 @@ TEST(RunRecorder, NumbersEveryBattleAndKeepsTheTopTensReplaysBeyondTheNewestTwen
 
 TEST(ReplayTheater, PlaysAKeptRunOnItsOwnStoreAndComesBackWithTheProgressUntouched) {
     Folder folder("theater");
-    engine::HeadlessGame g(Opts());
+    platform::HeadlessGame g(Opts());
     auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     sortie::RunRecorder rec(g.world(), g.store(), folder.dir.string());
     sortie::ReplayTheater theater(g.world(), g.store(), folder.dir.string(), &rec);
@@ -151,7 +151,7 @@ TEST(ReplayTheater, PlaysAKeptRunOnItsOwnStoreAndComesBackWithTheProgressUntouch
 }
 
 TEST(RankRecorder, EntersTheRunsReplayNumberOnceAndTheTableKeepsIt) {
-    engine::HeadlessGame g(Opts());
+    platform::HeadlessGame g(Opts());
     g.store().SetInt("score", 700);
     g.store().SetInt(game::kKeyLastRun, 12);
     g.LoadScene("GameOver");

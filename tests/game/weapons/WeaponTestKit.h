@@ -68,10 +68,10 @@ inline void RegisterTestClasses(engine::World& world) {
 // Handles resolve against the one live world, and a new world reuses slot numbers, so a
 // singleton left over from an earlier arena in the same test could name a stranger. Each arena
 // starts with the singletons empty, as a fresh program would.
-inline engine::HeadlessGame::Options Options(float dt) {
+inline platform::HeadlessGame::Options Options(float dt) {
     game::SoundManager::instance = nullptr;
     game::ScoreTextCtrl::instance = nullptr;
-    engine::HeadlessGame::Options o;
+    platform::HeadlessGame::Options o;
     o.dataRoots = {FixtureRoot(), DataRoot()};
     o.dt = dt;
     o.registerClasses = RegisterTestClasses;
@@ -117,7 +117,7 @@ public:
         return gc ? gc->GetComponent<ScoreRecorder>() : nullptr;
     }
 
-    engine::HeadlessGame game;
+    platform::HeadlessGame game;
 };
 
 }  // namespace weapontest

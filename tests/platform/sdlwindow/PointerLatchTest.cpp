@@ -7,7 +7,8 @@
 
 #include "platform/sdl/PointerLatch.h"
 
-namespace engine {
+namespace platform {
+using engine::PointerState;
 namespace {
 
 // One letter per frame: P pressed, R released, H held, '.' none of these.
@@ -84,4 +85,4 @@ TEST(PointerLatch, MovesApplyUpToTheNextEdgeAndCollapseWhileWaiting) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -11,7 +11,13 @@
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlAudio.h"
 
-namespace engine {
+namespace platform {
+using engine::Clip;
+using engine::ClipSettingsReader;
+using engine::ClipSynth;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLevelName;
 namespace {
 
 Clip Tone(const std::string& name, float seconds, float pitch = 440) {
@@ -113,4 +119,4 @@ TEST(SdlAudioNoDevice, RunsMutedAndSaysSoOnce) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "platform/sdl/Settings.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +161,4 @@ TEST(Settings, SettersClampIntoRange) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -10,7 +10,12 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
+using engine::Color;
+using engine::DrawLayer;
+using engine::DrawList;
+using engine::TextAlign;
+using engine::Viewport;
 namespace {
 
 constexpr Color kSky{0, 0, 1, 1};
@@ -130,4 +135,4 @@ TEST(SdlRenderer, OneCachedLabelServesEveryColourOfItsText) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

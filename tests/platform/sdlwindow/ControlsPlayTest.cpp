@@ -13,7 +13,11 @@
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/SdlInput.h"
 
-namespace engine {
+namespace platform {
+using engine::GameObject;
+using engine::InputState;
+using engine::Key;
+using engine::UiSystem;
 namespace {
 
 HeadlessGame::Options Shipped() {
@@ -168,4 +172,4 @@ TEST(ControlsPlay, ARunFromTheHangarToTheResultsByGamePadAlone) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

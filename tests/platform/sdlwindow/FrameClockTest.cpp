@@ -8,7 +8,7 @@
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/FrameTimes.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 TEST(FrameClock, EveryDisplayRatePlaysSixtyLogicFramesPerSecond) {
@@ -81,4 +81,4 @@ TEST(FrameTimes, PerLogicFrameFiguresLeaveOutDisplayFramesWithoutLogic) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -13,7 +13,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -204,4 +204,4 @@ TEST(TextCacheNoRenderer, MeasuresButDoesNotDraw) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -3,7 +3,11 @@
 
 #include "platform/sdl/PauseMenu.h"
 
-namespace engine {
+namespace platform {
+using engine::DrawList;
+using engine::Rect;
+using engine::Vec2;
+using engine::Strings;
 namespace {
 
 using A = PauseMenu::Action;
@@ -91,4 +95,4 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

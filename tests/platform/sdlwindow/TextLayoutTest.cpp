@@ -6,7 +6,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/TextCache.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 TEST(TextLayout, BreaksAtNewlinesAndBetweenWordsToTheWidth) {
@@ -28,4 +28,4 @@ TEST(TextLayout, BreaksAtNewlinesAndBetweenWordsToTheWidth) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

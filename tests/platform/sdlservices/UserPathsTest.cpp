@@ -12,7 +12,7 @@
 #include "platform/sdl/Settings.h"
 #include "platform/sdl/UserPaths.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 TEST(UserPaths, DataFolderGuardsAnEmptyOrRelativeXdgDataHome) {
@@ -137,4 +137,4 @@ TEST_F(UserPathsResolve, AConfigFolderThatCannotBeMadeLeavesTheDefaults) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -8,7 +8,8 @@
 
 #include "platform/sdl/SdlHaptics.h"
 
-namespace engine {
+namespace platform {
+using engine::Haptics;
 namespace {
 
 // A phone's vibration as the platform would hand it in: records what reaches it.
@@ -57,4 +58,4 @@ TEST(SdlHaptics, WithoutAVibrationOrPadsAPulseDoesNothing) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

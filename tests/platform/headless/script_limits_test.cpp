@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/headless/InputScript.h"
+#include "platform/headless/Replay.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ std::string TempFile(const std::string& name, const std::string& text) {
 std::string LoadError(bool replay, const std::string& path) {
     try {
         if (replay)
-            engine::Replay::Load(path);
+            platform::Replay::Load(path);
         else
-            engine::InputScript::Load(path);
+            platform::InputScript::Load(path);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -125,7 +126,7 @@ TEST(ScriptLimits, BadReplaysAreRefusedNamingFileAndField) {
     // The unchanged replay loads, a NaN float in its store (written as null) included.
     const std::string path = TempFile("replay.json", ReplayWith("store", "[[\"nan\", 1, null]]"));
     EXPECT_EQ(LoadError(true, path), "");
-    const engine::Replay r = engine::Replay::Load(path);
+    const platform::Replay r = platform::Replay::Load(path);
     EXPECT_EQ(r.frames, 60u);
     ASSERT_EQ(r.store.size(), 1u);
     EXPECT_TRUE(std::isnan(r.store[0].second.second));

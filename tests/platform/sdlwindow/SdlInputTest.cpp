@@ -7,7 +7,11 @@
 
 #include "platform/sdl/SdlInput.h"
 
-namespace engine {
+namespace platform {
+using engine::InputState;
+using engine::Key;
+using engine::PointerState;
+using engine::Vec2;
 namespace {
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -193,9 +197,9 @@ TEST(SdlInput, KeysAreHeldAndTheWindowKeysGiveCommandsOnce) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
 
-namespace engine {
+namespace platform {
 namespace {
 
 // A game pad plugged in while the game runs (SDL's virtual joystick, made a game controller): the
@@ -248,9 +252,9 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
 
-namespace engine {
+namespace platform {
 namespace {
 
 // The player's keys: Q, E and W by default, changed to others; the fixed keys (D above all) can
@@ -277,4 +281,4 @@ TEST(SdlInput, BoundKeysSteerAndTheFixedKeysCannotBeBound) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform
