@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <new>
 #include <vector>
 

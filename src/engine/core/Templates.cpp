@@ -152,10 +152,10 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
     if (!proto) return nullptr;
     Entry& entry = entries_[static_cast<size_t>(t.index())];
     if (entry.pool.empty()) {
-        // The copies out reached a new high: make more ahead (doubling up to 64, then a quarter as
+        // The copies out reached a new high: make more ahead (doubling up to 8, then a quarter as
         // many again), so a battle that wobbles about its size stops allocating once it has reached it.
         const size_t made = entry.made;
-        FillPool(entry, t.index(), made == 0 ? 1 : made < 64 ? made : made / 4);
+        FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
     }
     GameObject* root = entry.pool.back();
     entry.pool.pop_back();

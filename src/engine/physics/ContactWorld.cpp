@@ -385,9 +385,8 @@ void ContactWorld::BuildGrid() {
     const uint64_t keyCap = (uint64_t{1} << (32 - groupBits)) - 1;
     uint64_t cx = cellsFor(spanX, cell), cy = cellsFor(spanY, cell);
     while (cx * cy > cap || cx * cy > keyCap || cx > kMaxCellsPerAxis || cy > kMaxCellsPerAxis) {
-        double over = std::max(
-            {double(cx * cy) / double(std::min(cap, keyCap)), double(cx) / kMaxCellsPerAxis,
-             double(cy) / kMaxCellsPerAxis});
+        double over = std::max({double(cx * cy) / double(std::min(cap, keyCap)),
+                                double(cx) / kMaxCellsPerAxis, double(cy) / kMaxCellsPerAxis});
         cell *= std::max(1.01, std::sqrt(over));
         cx = cellsFor(spanX, cell);
         cy = cellsFor(spanY, cell);

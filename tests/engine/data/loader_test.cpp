@@ -170,7 +170,7 @@ TEST(Loader, PooledCopiesAreReusedWithFreshIdentityAndValues) {
 // Counts its constructions: how many copies of a template were made, pooled or out.
 class Counted : public engine::Component {
     ENGINE_COMPONENT(Counted)
-public:
+  public:
     static inline int constructed = 0;
     int32_t value = 1;
     Counted() { ++constructed; }
@@ -185,7 +185,8 @@ TEST(Loader, ASceneLoadedAgainStartsWithAsManyPooledCopiesAsItHadOut) {
     DataDir d;
     d.Write("templates/shots/bullet.yaml",
             "root:\n  name: Shot\n  components: [{type: Counted, fields: {value: 3}}]\n");
-    d.Write("scenes/s.yaml", "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
+    d.Write("scenes/s.yaml",
+            "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
     Loaded l(d.root());
     l.world.RegisterClass(Counted::Describe());
     l.world.LoadSceneNow("s");
