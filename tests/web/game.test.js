@@ -10,7 +10,6 @@ import { fileURLToPath } from 'node:url';
 import * as h from './harness.js';
 
 const site = process.env.SORTIE_WEB_SITE || resolve(dirname(fileURLToPath(import.meta.url)), '../../build/web/site');
-const hangul = /[\uAC00-\uD7AF]/;
 // The battles kept as replays, by file name, as the game's files show them.
 const keptReplays = `(() => {
   try { return Module.FS.readdir('/sortie/data/replays').filter((n) => /^run-.*\\.json$/.test(n)).sort(); } catch (e) { return []; }
@@ -98,6 +97,16 @@ describe('the web build', { timeout: 600000 }, () => {
     await finger.drag(640, 500, 300, 0, 700);
     s = await h.waitState(page, 'the heading to change', (st) => Math.abs(st.player.heading - heading) > 5, 5000);
     await page.screenshot({ path: h.shotPath('web_battle.png') });
+    // The HUD's speaker button, left of the pause button (the canvas has the page's 1280 x 720
+    // units): a tap turns the sound on (the M key had muted it), a second one off again; the two
+    // are no double tap of the battle.
+    const speaker = { x: 1280 - 92 - 30, y: 16 + 30 };
+    await finger.tap(speaker.x, speaker.y);
+    await h.sleep(150);
+    assert.equal((await h.state(page)).muted, false, 'the speaker button did not turn the sound on');
+    await finger.tap(speaker.x, speaker.y);
+    s = await h.waitState(page, 'muted again', (st) => st.muted === true, 2000);
+    assert.equal(s.target, false, 'the speaker taps put out the marker');
   });
 
   it('the first finger steers; a second one is ignored', async () => {
@@ -127,11 +136,18 @@ describe('the web build', { timeout: 600000 }, () => {
     const frame = (await h.state(page)).frame;
     await h.sleep(300);
     assert.equal((await h.state(page)).frame, frame, 'logic frames ran while paused');
+    // The pause opens the pause menu, in the browser's language (English here): by touch, its
+    // language row turns the game to Korean, for the rest of the run and after a reload.
+    const language = await h.labelCentre(page, 'LANGUAGE: ENGLISH');
     await page.screenshot({ path: h.shotPath('web_paused.png') });
-    // The resuming tap and a second one at once would make a double tap, if the first counted.
-    await finger.tap(640, 300);
+    await finger.tap(language.x, language.y);
+    const resume = await h.labelCentre(page, '계속');
+    assert.equal((await h.state(page)).frame, frame, 'a tap on the menu ran the game');
+    await page.screenshot({ path: h.shotPath('web_paused_ko.png') });
+    // The tap on Resume and a second one at once would make a double tap, if the first counted.
+    await finger.tap(resume.x, resume.y);
     await h.sleep(80);
-    await finger.tap(640, 300);
+    await finger.tap(resume.x, resume.y);
     const s = await h.waitState(page, 'play to go on', (st) => !st.paused && st.frame > frame + 10, 5000);
     assert.equal(s.target, false, 'the resuming tap was seen as the first of a double tap');
   });
@@ -152,8 +168,10 @@ describe('the web build', { timeout: 600000 }, () => {
   it('the battle ends on the results screen, in Korean', async () => {
     const s = await h.waitState(page, 'the results screen', (st) => st.scene === 'GameOver', 240000);
     await h.sleep(1000);
-    const r = await h.waitState(page, 'the results labels', (st) => st.labels.some((l) => hangul.test(l.text)));
+    // In the language chosen in the pause menu.
+    const r = await h.waitState(page, 'the results labels', (st) => st.labels.some((l) => l.text === '작전 보고'));
     assert.equal(r.missingGlyphs, 0);
+    assert.ok(!r.labels.some((l) => l.text === 'MISSION REPORT'));
     await page.screenshot({ path: h.shotPath('web_results.png') });
     kept.decoration = r.store.decoration;
     assert.ok(s.store.decoration >= 30);
@@ -168,7 +186,9 @@ describe('the web build', { timeout: 600000 }, () => {
     await h.waitForGame(page);
     const s = await h.waitState(page, 'the hangar', (st) => st.scene === 'main' && st.labels.length > 10);
     assert.equal(s.store.decoration, kept.decoration);
-    assert.equal(s.labels.filter((l) => l.text === 'UNLOCKS AT').length, kept.locks);
+    // Korean, as chosen in the pause menu.
+    assert.equal(s.labels.filter((l) => l.text === '잠금 해제').length, kept.locks);
+    assert.ok(s.labels.some((l) => l.text === '출격'), 'TAKE OFF is not in Korean');
     assert.equal(s.muted, kept.muted);
     assert.deepEqual(await h.evaluate(page, keptReplays), kept.replays);
   });
@@ -191,20 +211,20 @@ describe('the web build', { timeout: 600000 }, () => {
   });
 
   it('hiding the page and then killing the browser keeps the last change', async () => {
-    // A reward, then at once a second change (RESET: the next sortie starts at stage 1 again),
-    // which the store holds back for up to a second after the first: hiding the page must commit
-    // it and copy it to IndexedDB.
+    // A reward, then at once a second change (a drag of the aircraft list, whose place the hangar
+    // keeps), which the store holds back for up to a second after the first: hiding the page
+    // must commit it and copy it to IndexedDB.
     const at = await h.labelCentre(page, '+10');
-    const reset = await h.labelCentre(page, 'RESET');
     await finger.tap(at.x, at.y);
     const rewarded = await h.waitState(page, 'the reward', (st) => st.store.decoration === kept.decoration + 10, 15000);
     kept.decoration += 10;
-    await finger.tap(reset.x, reset.y);
-    const last = await h.waitState(page, 'the reset', (st) => JSON.stringify(st.store) !== JSON.stringify(rewarded.store), 3000);
+    await finger.drag(500, 560, 0, -260, 300, 10);
+    await h.waitState(page, 'the list to move', (st) => st.store.scrollbar !== rewarded.store.scrollbar, 3000);
     const synced = await h.evaluate(page, 'Module.sortieSyncCount');
     const other = await run.browser.newPage();
     await other.bringToFront();
-    await h.waitState(page, 'the pause', (st) => st.pausedByPlayer, 5000);
+    // Paused, no logic frame runs: the store holds still (the list may have been gliding on).
+    const last = await h.waitState(page, 'the pause', (st) => st.pausedByPlayer, 5000);
     // Hidden, the page copies the files to IndexedDB at once, not at the next look.
     await h.until(page, `Module.sortieSyncCount > ${synced}`, 'the copy to IndexedDB', 400);
     run.browser.process().kill('SIGKILL');

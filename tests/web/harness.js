@@ -71,7 +71,9 @@ export async function launch(profile) {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=1280,720',
     // Web Audio's own rule, as a phone applies it: no sound before the page has had a gesture.
-    '--autoplay-policy=document-user-activation-required', `--user-data-dir=${userDataDir}`];
+    '--autoplay-policy=document-user-activation-required', `--user-data-dir=${userDataDir}`,
+    // English, whatever the machine's locale: the game follows the browser's language.
+    '--lang=en-US', '--accept-lang=en-US'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
     defaultViewport: null, protocolTimeout: 60000, handleSIGINT: false, handleSIGTERM: false });

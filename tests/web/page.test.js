@@ -63,6 +63,17 @@ describe('the page', { timeout: 300000 }, () => {
     assert.deepEqual(lines.errors(), []);
   });
 
+  it('a browser that prefers Korean gets the game in Korean', async () => {
+    const prefer = `Object.defineProperty(navigator, 'languages', { get: () => ['ko-KR', 'en-US'] });
+      Object.defineProperty(navigator, 'language', { get: () => 'ko-KR' });`;
+    const { page, lines } = await fresh('korean', { init: prefer });
+    await h.waitForGame(page);
+    const s = await h.waitState(page, 'the hangar in Korean', (st) => st.scene === 'main' && st.labels.some((l) => l.text === '출격'));
+    assert.equal(s.missingGlyphs, 0);
+    assert.ok(!s.labels.some((l) => l.text === 'TAKE OFF'));
+    assert.deepEqual(lines.errors(), []);
+  });
+
   // Each: what is wrong, and what the page must say.
   const cannotStart = [
     { what: 'the code is missing', missing: '/sortie.wasm', says: /could not be loaded \(sortie\.wasm/ },
