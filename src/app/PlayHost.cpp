@@ -85,7 +85,8 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
     if (const engine::Replay* r = config_.replay) r->RestoreStore(store);
     if (!config_.replay && !config_.replayFolder.empty() && config_.pilot.empty())
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
-    if (!config_.replay && !config_.pilot.empty()) pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
+    if (!config_.replay && !config_.pilot.empty())
+        pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
