@@ -33,9 +33,11 @@ public:
     // Oldest first; the earliest plays of a long run are gone.
     const std::vector<Played>& plays() const { return plays_; }
     size_t CountOf(std::string_view clip) const;
+    // Keeps the buffers and the clip names seen (counted from 0 again), so that a harness that
+    // clears every frame allocates nothing here.
     void Clear() {
         plays_.clear();
-        counts_.clear();
+        for (auto& entry : counts_) entry.second = 0;
     }
     // Called after each recorded play (the headless runner writes its trace line here).
     void SetListener(Listener listener) { listener_ = std::move(listener); }

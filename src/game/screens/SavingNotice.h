@@ -11,13 +11,13 @@ namespace game {
 
 class SavingNotice : public engine::Component {
     ENGINE_COMPONENT(SavingNotice)
-public:
+  public:
     static constexpr uint32_t kEveryFrames = 30;
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Refresh();
     uint32_t frames_ = 0;
 };

@@ -202,7 +202,8 @@ TEST(StoreDegraded, DiskThatStaysFullToTheEndTellsWhatIsLostAndKeepsTheFileAsItW
         store.Close();                    // its last try fails too
         // One line tells the player how much is lost and names what.
         for (const auto& line : notices.lines)
-            if (line.find("are lost: 302 values (a key long enough to need more pages 0, ") != std::string::npos &&
+            if (line.find("are lost: 302 values (a key long enough to need more pages 0, ") !=
+                    std::string::npos &&
                 line.find(", and 294 more)") != std::string::npos)
                 return 0;
         for (const auto& line : notices.lines) std::fprintf(stderr, "notice: %s\n", line.c_str());

@@ -45,12 +45,13 @@ TEST_P(SavingNoticeInTheHangar, SaysWhatKeepsProgressFromBeingSaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, SavingNoticeInTheHangar,
-    ::testing::Values(Case{"saved", "progress.db", "", ""},
-                      Case{"folder_missing", "gone/progress.db", "", "gone/progress.db cannot be saved"},
-                      Case{"no_data_folder", "", "no user data folder: HOME is unset", "No user data folder: HOME"},
-                      Case{"memory_by_choice", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, SavingNoticeInTheHangar,
+                         ::testing::Values(Case{"saved", "progress.db", "", ""},
+                                           Case{"folder_missing", "gone/progress.db", "",
+                                                "gone/progress.db cannot be saved"},
+                                           Case{"no_data_folder", "", "no user data folder: HOME is unset",
+                                                "No user data folder: HOME"},
+                                           Case{"memory_by_choice", "", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
