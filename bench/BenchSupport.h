@@ -21,12 +21,18 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
 
-inline std::filesystem::path SourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
+inline std::filesystem::path SourceRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path();
+}
 // tests/fixtures/<sub> (SORTIE_FIXTURES when set).
 inline std::string FixtureRoot(const char* sub) {
     if (const char* f = std::getenv("SORTIE_FIXTURES")) return std::string(f) + "/" + sub;

@@ -15,7 +15,7 @@ namespace {
 
 class Target : public engine::Component {
     ENGINE_COMPONENT(Target)
-public:
+  public:
     float health = 100;
     void DamageShield(float v) { health -= v * 1e-9f; }
     engine::Routine Tick() {

@@ -32,8 +32,12 @@
 
 namespace {
 
-std::string FixtureRoot() { return bench::FixtureRoot("enemies"); }
-std::string DataRoot() { return bench::DataRoot(); }
+std::string FixtureRoot() {
+    return bench::FixtureRoot("enemies");
+}
+std::string DataRoot() {
+    return bench::DataRoot();
+}
 
 // Stands in for the wave director and the craft controller: takes what they would be sent.
 class ScoreSink : public engine::Component {

@@ -26,8 +26,12 @@
 
 namespace {
 
-std::string FixtureRoot() { return bench::FixtureRoot("screens"); }
-std::string DataRoot() { return bench::DataRoot(); }
+std::string FixtureRoot() {
+    return bench::FixtureRoot("screens");
+}
+std::string DataRoot() {
+    return bench::DataRoot();
+}
 
 // An empty scene, written once beside the fixtures' copy in the temp folder.
 std::string EmptyRoot() {

@@ -17,7 +17,7 @@ class World;
 namespace sortie {
 
 class PilotBot {
-public:
+  public:
     // `betweenBattles` (the soak pilot): also leaves the results screen for the hangar and takes
     // off again from there, so that one run flies battle after battle.
     explicit PilotBot(bool betweenBattles = false) : betweenBattles_(betweenBattles) {}
@@ -26,7 +26,7 @@ public:
     // Furthest wave reached so far (1-based, endless passes counted on).
     int32_t waveReached() const { return waveReached_; }
 
-private:
+  private:
     enum class Phase { Idle, Turning, Tapping, Flying };
     struct Step {
         uint64_t frame;

@@ -88,8 +88,9 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     // says so) and settings are not saved.
     platform::UserPaths paths = platform::UserPaths::Resolve();
     if (!paths.dataProblem.empty()) std::fprintf(stderr, "sortie: %s\n", paths.dataProblem.c_str());
-    platform::Settings settings = paths.config.empty() ? platform::Settings::Parse("", "")
-                                                     : platform::Settings::Load(paths.config + "/settings.yaml");
+    platform::Settings settings = paths.config.empty()
+                                      ? platform::Settings::Parse("", "")
+                                      : platform::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
     // Notices for the window, first the one that matters most.
     std::vector<std::string> notices;
@@ -103,7 +104,7 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.registerClasses = game::RegisterGameClasses;
     ao.scene = scene;
     // A replay starts from its own recorded progress and must not overwrite the player's.
-    ao.storePath = !o.store.empty() ? o.store
+    ao.storePath = !o.store.empty()               ? o.store
                    : replay || paths.data.empty() ? std::string()
                                                   : paths.data + "/progress.db";
     if (ao.storePath.empty() && !replay && o.store.empty()) {
@@ -112,9 +113,9 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
             paths.dataProblem.empty() ? "there is no folder to save the progress in" : paths.dataProblem;
     }
     std::string fontNotice;
-    ao.fontFile = !o.font.empty()
-                      ? platform::FontFinder::Find(o.font, "--font", &fontNotice)
-                      : platform::FontFinder::Find(settings.values().fontPath, "settings.yaml fontPath", &fontNotice);
+    ao.fontFile = !o.font.empty() ? platform::FontFinder::Find(o.font, "--font", &fontNotice)
+                                  : platform::FontFinder::Find(settings.values().fontPath,
+                                                               "settings.yaml fontPath", &fontNotice);
     if (!fontNotice.empty()) {
         notices.push_back(fontNotice);
         std::fprintf(stderr, "sortie: %s\n", fontNotice.c_str());
@@ -139,13 +140,14 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     ao.printTimes = o.framesGiven;
 
     const std::string copyPath = ao.storePath.empty() ? std::string() : ProgressCopy::PathFor(ao.storePath);
-    PlayHost host({ads, o.trace, replay ? &*replay : nullptr, paths.data.empty() ? "" : paths.data + "/replays",
-                   copyPath, o.pilot});
+    PlayHost host({ads, o.trace, replay ? &*replay : nullptr,
+                   paths.data.empty() ? "" : paths.data + "/replays", copyPath, o.pilot});
     platform::SdlApp app(std::move(ao), settings, host);
     if (const auto& problems = settings.problems(); !problems.empty())
         notices.push_back(problems.front() + " (default used" +
-                          (problems.size() > 1 ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
-                                               : ")"));
+                          (problems.size() > 1
+                               ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
+                               : ")"));
     if (!notices.empty()) app.Post(notices.front());
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
@@ -156,7 +158,8 @@ int RunRestoreProgress(const Options& o) {
     if (!o.store.empty()) return ProgressCopy::Restore(o.store);
     const platform::UserPaths paths = platform::UserPaths::Resolve();
     if (paths.data.empty())
-        throw UsageError("restore-progress: " + paths.dataProblem + "; give the progress file with --store PATH");
+        throw UsageError("restore-progress: " + paths.dataProblem +
+                         "; give the progress file with --store PATH");
     return ProgressCopy::Restore(paths.data + "/progress.db");
 }
 

@@ -48,7 +48,8 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
         recorder_ = std::make_unique<RunRecorder>(world, store, config_.replayFolder);
         theater_ = std::make_unique<ReplayTheater>(world, store, config_.replayFolder, recorder_.get());
     }
-    if (!config_.replay && !config_.pilot.empty()) pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
+    if (!config_.replay && !config_.pilot.empty())
+        pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);

@@ -32,11 +32,11 @@ class PlayHost : public platform::SdlApp::Host {
   public:
     struct Config {
         game::HouseAdService::Settings ads;
-        std::string tracePath;                   // "" for no trace
+        std::string tracePath;                     // "" for no trace
         const platform::Replay* replay = nullptr;  // not owned; outlives the host
-        std::string replayFolder;                // where battles are recorded ("" for nowhere)
-        std::string progressCopy;                // where a cleared progress is kept ("" for nowhere)
-        std::string pilot;                       // "bot" or "soak" to let PilotBot play; "" for none
+        std::string replayFolder;                  // where battles are recorded ("" for nowhere)
+        std::string progressCopy;                  // where a cleared progress is kept ("" for nowhere)
+        std::string pilot;                         // "bot" or "soak" to let PilotBot play; "" for none
     };
     explicit PlayHost(Config config);
     ~PlayHost() override;

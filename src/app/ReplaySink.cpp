@@ -21,6 +21,8 @@ void ReplaySink::PointerUpWorld(float x, float y) {
     input_.pointer.Release(at.x, at.y);
 }
 
-bool ReplaySink::ClickPath(const std::string& path) { return engine::Tap(world_.FindByPath(path)); }
+bool ReplaySink::ClickPath(const std::string& path) {
+    return engine::Tap(world_.FindByPath(path));
+}
 
 }  // namespace sortie

@@ -90,7 +90,8 @@ bool SimRun::Frame(uint64_t f) {
         botScript_.events = botEvents_;
         botScript_.Apply(f, *game_);
         // Kept only for --record: a soak flies for hours and must not gather them.
-        if (!options_.record.empty()) botRecorded_.insert(botRecorded_.end(), botEvents_.begin(), botEvents_.end());
+        if (!options_.record.empty())
+            botRecorded_.insert(botRecorded_.end(), botEvents_.begin(), botEvents_.end());
     }
     game_->Step(1);
 

@@ -65,7 +65,7 @@ class SimRun {
     std::vector<platform::InputEvent> botEvents_;    // the bot's for the current frame
     platform::InputScript botScript_;                // applies them
     std::vector<platform::InputEvent> botRecorded_;  // all the bot's, for --record
-    BattleStats pressure_;     // sampled for the summary
+    BattleStats pressure_;                           // sampled for the summary
     int32_t battleScore_ = 0;  // the director's highest score seen, whatever the store says later
     uint64_t frames_ = 0;
     uint64_t untilFrame_ = 0;  // the frame in which the --until-scene scene was first seen

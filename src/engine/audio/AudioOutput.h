@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Starts one playing of `clip`, overlapping whatever already plays; nothing already playing
     // is cut off unless every voice of the output is busy. `volume` is 0..1 (clamped). The clip

@@ -8,7 +8,8 @@
 namespace engine {
 
 const ClassInfo& AudioSource::Describe() {
-    static const ClassInfo info = ClassBuilder<AudioSource>("AudioSource").Field<&AudioSource::volume>("volume").Build();
+    static const ClassInfo info =
+        ClassBuilder<AudioSource>("AudioSource").Field<&AudioSource::volume>("volume").Build();
     return info;
 }
 

@@ -14,7 +14,7 @@ using ClipRef = AssetRef<ClipTag>;
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
-public:
+  public:
     float volume = 1;
     void PlayOneShot(ClipRef clip, float volumeScale = 1);
 };

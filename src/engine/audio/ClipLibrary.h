@@ -21,7 +21,7 @@ struct ClipId {
 };
 
 class ClipLibrary {
-public:
+  public:
     explicit ClipLibrary(std::vector<std::string> dataRoots);
 
     // The clip NAME: loads and synthesises it the first time. An invalid id when no root has
@@ -37,7 +37,7 @@ public:
     size_t loadedCount() const { return clips_.size(); }
     const std::vector<std::string>& roots() const { return roots_; }
 
-private:
+  private:
     std::vector<std::string> roots_;
     std::vector<std::unique_ptr<Clip>> clips_;  // stable addresses: outputs may keep Clip& briefly
     std::unordered_map<std::string, int32_t> byName_;

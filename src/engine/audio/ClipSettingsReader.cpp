@@ -22,7 +22,7 @@ std::string Short(double v) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& file) : file_(file) {}
 
     [[noreturn]] void Fail(const YAML::Mark& m, const std::string& path, const std::string& message) const {
@@ -188,7 +188,7 @@ public:
         return clip;
     }
 
-private:
+  private:
     const std::string& file_;
 };
 

@@ -23,7 +23,7 @@
 namespace engine {
 
 class ClipSettingsReader {
-public:
+  public:
     // `fileName` is the path that messages name.
     static ClipSettings Parse(std::string_view text, const std::string& fileName);
     // Reads and parses a file; a file that cannot be read is reported as "FILE: cannot read: why".

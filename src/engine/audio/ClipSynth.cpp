@@ -12,7 +12,7 @@ constexpr double kRate = Clip::kSampleRate;
 
 // xorshift32 with a splitmix-style seed scramble: tiny, fast and the same everywhere.
 class NoiseGenerator {
-public:
+  public:
     explicit NoiseGenerator(uint64_t seed) {
         uint64_t z = seed + 0x9E3779B97F4A7C15ull;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -28,7 +28,7 @@ public:
         return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -67,7 +67,7 @@ double SlideStep(const Slide& s, size_t count) {
 
 // Attack (linear), decay to the sustain level and release (both easing out), for one voice.
 class Envelope {
-public:
+  public:
     explicit Envelope(const VoiceSettings& v)
         : attack_(v.attack),
           decay_(v.decay),
@@ -85,7 +85,7 @@ public:
         return releaseFrom_ * x * x;
     }
 
-private:
+  private:
     double Held(double u) const {
         if (u < attack_) return u * invAttack_;
         u -= attack_;
@@ -102,7 +102,7 @@ private:
 
 // Trapezoidal state-variable low-pass (Butterworth Q): stable for every cutoff, even sliding.
 class LowPass {
-public:
+  public:
     void SetCutoff(double cutoff) {
         double fc = std::clamp(cutoff, 20.0, 0.45 * kRate);
         double g = std::tan(kPi * fc / kRate);
@@ -120,7 +120,7 @@ public:
         return static_cast<float>(v2);
     }
 
-private:
+  private:
     double a1_ = 0, a2_ = 0, a3_ = 0;
     double ic1_ = 0, ic2_ = 0;
 };

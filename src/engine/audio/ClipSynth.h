@@ -12,7 +12,7 @@
 namespace engine {
 
 class ClipSynth {
-public:
+  public:
     // Renders every voice, sums them and normalises the result so that its peak is
     // Clip::kPeakLimit × settings.volume. A silent result stays silent. Settings are expected
     // to be valid (ClipSettingsReader checks ranges); out-of-range values are clamped.

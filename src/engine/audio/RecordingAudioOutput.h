@@ -16,7 +16,7 @@
 namespace engine {
 
 class RecordingAudioOutput : public AudioOutput {
-public:
+  public:
     struct Played {
         std::string clip;  // Clip::name
         float volume;      // as asked, clamped to 0..1
@@ -42,7 +42,7 @@ public:
     // Called after each recorded play (the headless runner writes its trace line here).
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     std::vector<Played> plays_;
     std::map<std::string, size_t, std::less<>> counts_;  // one entry per clip name
     Listener listener_;

@@ -27,13 +27,20 @@ void IndexOps(std::vector<OpInfo>& ops, std::vector<int16_t>& byName) {
 namespace {
 const char* KindName(Arg::Kind k) {
     switch (k) {
-        case Arg::Kind::None: return "nothing";
-        case Arg::Kind::Int: return "a whole number";
-        case Arg::Kind::Float: return "a number";
-        case Arg::Kind::Bool: return "true/false";
-        case Arg::Kind::Rect: return "a rectangle";
-        case Arg::Kind::Vec3: return "a vector";
-        case Arg::Kind::Text: return "a text";
+        case Arg::Kind::None:
+            return "nothing";
+        case Arg::Kind::Int:
+            return "a whole number";
+        case Arg::Kind::Float:
+            return "a number";
+        case Arg::Kind::Bool:
+            return "true/false";
+        case Arg::Kind::Rect:
+            return "a rectangle";
+        case Arg::Kind::Vec3:
+            return "a vector";
+        case Arg::Kind::Text:
+            return "a text";
     }
     return "?";
 }

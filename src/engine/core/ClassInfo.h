@@ -49,21 +49,23 @@ struct OpInfo {
 };
 
 class RecordInfo {
-public:
+  public:
     explicit RecordInfo(std::string name) : name_(std::move(name)) {}
     std::string_view name() const { return name_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* FindField(std::string_view name) const;
 
-protected:
-    template <class T> friend class ClassBuilder;
-    template <class T> friend class RecordBuilder;
+  protected:
+    template <class T>
+    friend class ClassBuilder;
+    template <class T>
+    friend class RecordBuilder;
     std::string name_;
     std::vector<FieldInfo> fields_;
 };
 
 class ClassInfo : public RecordInfo {
-public:
+  public:
     enum Hook : uint8_t { kUpdate = 1, kLateUpdate = 2, kStart = 4, kContacts = 8 };
     using RecordInfo::RecordInfo;
     const std::vector<OpInfo>& ops() const { return ops_; }
@@ -80,8 +82,9 @@ public:
     }
     uint8_t hooks() const { return hooks_; }
 
-private:
-    template <class T> friend class ClassBuilder;
+  private:
+    template <class T>
+    friend class ClassBuilder;
     std::vector<OpInfo> ops_;
     std::vector<int16_t> opByName_;
     std::unique_ptr<Component> (*create_)() = nullptr;
@@ -90,42 +93,70 @@ private:
 };
 
 // ---- argument conversion (float → whole number: nearest, halves away from zero) ----
-template <class P> struct ParamTraits;
-template <> struct ParamTraits<int32_t> {
+template <class P>
+struct ParamTraits;
+template <>
+struct ParamTraits<int32_t> {
     static constexpr ParamKind kind = ParamKind::Int;
     static bool From(const Arg& a, int32_t& out) {
         switch (a.kind) {
-            case Arg::Kind::Int: out = a.i; return true;
-            case Arg::Kind::Float: out = RoundToInt(a.f); return true;
-            case Arg::Kind::Bool: out = a.b ? 1 : 0; return true;
-            case Arg::Kind::None: out = 0; return true;
-            default: return false;
+            case Arg::Kind::Int:
+                out = a.i;
+                return true;
+            case Arg::Kind::Float:
+                out = RoundToInt(a.f);
+                return true;
+            case Arg::Kind::Bool:
+                out = a.b ? 1 : 0;
+                return true;
+            case Arg::Kind::None:
+                out = 0;
+                return true;
+            default:
+                return false;
         }
     }
 };
-template <> struct ParamTraits<float> {
+template <>
+struct ParamTraits<float> {
     static constexpr ParamKind kind = ParamKind::Float;
     static bool From(const Arg& a, float& out) {
         switch (a.kind) {
-            case Arg::Kind::Int: out = static_cast<float>(a.i); return true;
-            case Arg::Kind::Float: out = a.f; return true;
-            case Arg::Kind::None: out = 0; return true;
-            default: return false;
+            case Arg::Kind::Int:
+                out = static_cast<float>(a.i);
+                return true;
+            case Arg::Kind::Float:
+                out = a.f;
+                return true;
+            case Arg::Kind::None:
+                out = 0;
+                return true;
+            default:
+                return false;
         }
     }
 };
-template <> struct ParamTraits<bool> {
+template <>
+struct ParamTraits<bool> {
     static constexpr ParamKind kind = ParamKind::Bool;
     static bool From(const Arg& a, bool& out) {
         switch (a.kind) {
-            case Arg::Kind::Bool: out = a.b; return true;
-            case Arg::Kind::Int: out = a.i != 0; return true;
-            case Arg::Kind::None: out = false; return true;
-            default: return false;
+            case Arg::Kind::Bool:
+                out = a.b;
+                return true;
+            case Arg::Kind::Int:
+                out = a.i != 0;
+                return true;
+            case Arg::Kind::None:
+                out = false;
+                return true;
+            default:
+                return false;
         }
     }
 };
-template <> struct ParamTraits<Rect> {
+template <>
+struct ParamTraits<Rect> {
     static constexpr ParamKind kind = ParamKind::Rect;
     static bool From(const Arg& a, Rect& out) {
         if (a.kind != Arg::Kind::Rect) return false;
@@ -133,7 +164,8 @@ template <> struct ParamTraits<Rect> {
         return true;
     }
 };
-template <> struct ParamTraits<Vec3> {
+template <>
+struct ParamTraits<Vec3> {
     static constexpr ParamKind kind = ParamKind::Vec3;
     static bool From(const Arg& a, Vec3& out) {
         if (a.kind != Arg::Kind::Vec3) return false;
@@ -141,7 +173,8 @@ template <> struct ParamTraits<Vec3> {
         return true;
     }
 };
-template <> struct ParamTraits<std::string_view> {
+template <>
+struct ParamTraits<std::string_view> {
     static constexpr ParamKind kind = ParamKind::Text;
     static bool From(const Arg& a, std::string_view& out) {
         if (a.kind != Arg::Kind::Text) return false;
@@ -154,19 +187,24 @@ template <> struct ParamTraits<std::string_view> {
 void ReportBadArgument(const Component& c, const OpInfo& op, const Arg& arg);
 
 namespace detail {
-template <class M> struct MemberFn;
-template <class C, class R> struct MemberFn<R (C::*)()> {
+template <class M>
+struct MemberFn;
+template <class C, class R>
+struct MemberFn<R (C::*)()> {
     using Class = C;
     using Result = R;
     using Param = void;
 };
-template <class C, class R, class P> struct MemberFn<R (C::*)(P)> {
+template <class C, class R, class P>
+struct MemberFn<R (C::*)(P)> {
     using Class = C;
     using Result = R;
     using Param = std::remove_cvref_t<P>;
 };
-template <class M> struct MemberField;
-template <class C, class F> struct MemberField<F C::*> {
+template <class M>
+struct MemberField;
+template <class C, class F>
+struct MemberField<F C::*> {
     using Class = C;
     using Type = F;
 };
@@ -176,16 +214,20 @@ void CallOp(Component* c, const Arg& arg, const OpInfo& self) {
     using Fn = MemberFn<decltype(M)>;
     auto* obj = static_cast<typename Fn::Class*>(c);
     if constexpr (std::is_void_v<typename Fn::Param>) {
-        if constexpr (std::is_same_v<typename Fn::Result, Routine>) c->StartRoutine((obj->*M)(), self.name);
-        else (obj->*M)();
+        if constexpr (std::is_same_v<typename Fn::Result, Routine>)
+            c->StartRoutine((obj->*M)(), self.name);
+        else
+            (obj->*M)();
     } else {
         typename Fn::Param p{};
         if (!ParamTraits<typename Fn::Param>::From(arg, p)) {
             ReportBadArgument(*c, self, arg);
             return;
         }
-        if constexpr (std::is_same_v<typename Fn::Result, Routine>) c->StartRoutine((obj->*M)(p), self.name);
-        else (obj->*M)(p);
+        if constexpr (std::is_same_v<typename Fn::Result, Routine>)
+            c->StartRoutine((obj->*M)(p), self.name);
+        else
+            (obj->*M)(p);
     }
 }
 
@@ -216,7 +258,7 @@ void IndexOps(std::vector<OpInfo>& ops, std::vector<int16_t>& byName);
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(std::string name) : info_(std::move(name)) {
         info_.create_ = [] { return std::unique_ptr<Component>(new T()); };
         info_.copy_ = [](Component& to, const Component& from) {
@@ -246,7 +288,8 @@ public:
         using Array = typename detail::MemberField<decltype(M)>::Type;
         [&]<size_t... I>(std::index_sequence<I...>) {
             (AddElement<M, I>(nameOf(I)), ...);
-        }(std::make_index_sequence<std::tuple_size_v<Array>>());
+        }
+        (std::make_index_sequence<std::tuple_size_v<Array>>());
         return *this;
     }
     template <auto M>
@@ -266,7 +309,7 @@ public:
         return std::move(info_);
     }
 
-private:
+  private:
     template <auto M, size_t I>
     void AddElement(std::string name) {
         if (name.empty()) return;
@@ -278,7 +321,7 @@ private:
 
 template <class T>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(std::string name) : info_(std::move(name)) {}
     template <auto M>
     RecordBuilder& Field(std::string name) {
@@ -287,7 +330,7 @@ public:
     }
     RecordInfo Build() { return std::move(info_); }
 
-private:
+  private:
     RecordInfo info_;
 };
 
@@ -295,12 +338,14 @@ private:
 
 // Declares the description hooks of a component class:
 //   class Shot : public engine::Component { ENGINE_COMPONENT(Shot) ... };
-#define ENGINE_COMPONENT(Type)                                                  \
-    template <class>                                                            \
-    friend class ::engine::ClassBuilder;                                        \
-                                                                                \
-public:                                                                         \
-    static const ::engine::ClassInfo& Describe();                               \
-    const ::engine::ClassInfo& Class() const override { return Describe(); }    \
-                                                                                \
-private:
+#define ENGINE_COMPONENT(Type)                          \
+    template <class>                                    \
+    friend class ::engine::ClassBuilder;                \
+                                                        \
+  public:                                               \
+    static const ::engine::ClassInfo& Describe();       \
+    const ::engine::ClassInfo& Class() const override { \
+        return Describe();                              \
+    }                                                   \
+                                                        \
+  private:

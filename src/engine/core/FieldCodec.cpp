@@ -46,7 +46,8 @@ std::string Scalar(const YAML::Node& n, LoadContext& ctx) {
 
 void Numbers(const YAML::Node& n, LoadContext& ctx, size_t min, size_t max, float* out, size_t* count) {
     if (!n.IsSequence() || n.size() < min || n.size() > max) {
-        std::string want = min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
+        std::string want =
+            min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
         ctx.Fail(n, "expected a list of " + want + " numbers");
     }
     for (size_t i = 0; i < n.size(); ++i) out[i] = static_cast<float>(Number(n[i], ctx));
@@ -62,7 +63,9 @@ Component* FindComponent(const YAML::Node& at, LoadContext& ctx, GameObject* obj
     return nullptr;
 }
 
-SlotId RemapSlot(SlotId id, const RemapTable& map) { return map.Map(id); }
+SlotId RemapSlot(SlotId id, const RemapTable& map) {
+    return map.Map(id);
+}
 
 void ReadRecord(const YAML::Node& n, void* record, const RecordInfo& info, LoadContext& c) {
     if (n.IsNull()) return;
@@ -90,11 +93,16 @@ void FieldCodec<Rect>::Read(const YAML::Node& n, Rect& v, LoadContext& c) {
         std::string key = it->first.Scalar();
         FieldScope s(c, "." + key);
         float f = static_cast<float>(codec::Number(it->second, c));
-        if (key == "x") v.x = f;
-        else if (key == "y") v.y = f;
-        else if (key == "width") v.width = f;
-        else if (key == "height") v.height = f;
-        else c.Fail(it->first, "unknown field of a rectangle (x, y, width, height)");
+        if (key == "x")
+            v.x = f;
+        else if (key == "y")
+            v.y = f;
+        else if (key == "width")
+            v.width = f;
+        else if (key == "height")
+            v.height = f;
+        else
+            c.Fail(it->first, "unknown field of a rectangle (x, y, width, height)");
     }
 }
 

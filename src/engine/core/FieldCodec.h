@@ -22,7 +22,8 @@ class GameObject;
 class RecordInfo;
 
 template <class T, class Enable = void>
-struct FieldCodec;  // static void Read(const YAML::Node&, T&, LoadContext&); static void Remap(T&, const RemapTable&);
+struct FieldCodec;  // static void Read(const YAML::Node&, T&, LoadContext&); static void Remap(T&, const
+                    // RemapTable&);
 
 namespace codec {
 double Number(const YAML::Node& n, LoadContext& ctx);        // any number
@@ -50,7 +51,9 @@ struct FieldCodec<int32_t> {
 };
 template <>
 struct FieldCodec<float> {
-    static void Read(const YAML::Node& n, float& v, LoadContext& c) { v = static_cast<float>(codec::Number(n, c)); }
+    static void Read(const YAML::Node& n, float& v, LoadContext& c) {
+        v = static_cast<float>(codec::Number(n, c));
+    }
     static void Remap(float&, const RemapTable&) {}
 };
 template <>
@@ -160,7 +163,9 @@ struct FieldCodec<std::vector<T>> {
 };
 
 template <class T>
-concept DescribedRecord = requires { { T::Describe() } -> std::same_as<const RecordInfo&>; };
+concept DescribedRecord = requires {
+    { T::Describe() } -> std::same_as<const RecordInfo&>;
+};
 
 namespace codec {
 void ReadRecord(const YAML::Node& n, void* record, const RecordInfo& info, LoadContext& c);
@@ -169,7 +174,9 @@ void RemapRecord(void* record, const RecordInfo& info, const RemapTable& m);
 
 template <DescribedRecord T>
 struct FieldCodec<T> {
-    static void Read(const YAML::Node& n, T& v, LoadContext& c) { codec::ReadRecord(n, &v, T::Describe(), c); }
+    static void Read(const YAML::Node& n, T& v, LoadContext& c) {
+        codec::ReadRecord(n, &v, T::Describe(), c);
+    }
     static void Remap(T& v, const RemapTable& m) { codec::RemapRecord(&v, T::Describe(), m); }
 };
 

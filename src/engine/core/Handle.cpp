@@ -2,7 +2,9 @@
 
 namespace engine {
 
-SlotTable::SlotTable() { slots_.resize(1); }
+SlotTable::SlotTable() {
+    slots_.resize(1);
+}
 
 SlotId SlotTable::Acquire(void* ptr) {
     uint32_t index;

@@ -18,7 +18,7 @@ struct SlotId {
 // The table behind all handles: one for the whole process (World::slots()), shared by every world
 // and outliving them all.
 class SlotTable {
-public:
+  public:
     SlotTable();
     SlotId Acquire(void* ptr);
     void Release(SlotId id);  // bumps the generation; the index is reused later
@@ -28,7 +28,7 @@ public:
         return s.generation == id.generation ? s.ptr : nullptr;
     }
 
-private:
+  private:
     struct Slot {
         void* ptr = nullptr;
         uint32_t generation = 1;

@@ -14,14 +14,15 @@ namespace engine {
 class GameObject;
 
 // Thrown for any data file that cannot be used. what() is the whole message:
-// "data/scenes/game.yaml:118:9: GameCantrollor.waves[2].spawns[0].spawnObject: no template \"enemies/chasr\"".
+// "data/scenes/game.yaml:118:9: GameCantrollor.waves[2].spawns[0].spawnObject: no template
+// \"enemies/chasr\"".
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // An object by path: absolute within the scene, or relative to the template root while a
     // template is read. Fails (throws DataError) when there is no such object.
@@ -38,7 +39,7 @@ public:
 
 // Appends a path element for the lifetime of the scope: FieldScope s(ctx, ".waves"); FieldScope i(ctx, 2).
 class FieldScope {
-public:
+  public:
     FieldScope(LoadContext& ctx, std::string_view element) : ctx_(ctx), size_(ctx.fieldPath.size()) {
         ctx.fieldPath.append(element);
     }
@@ -49,14 +50,14 @@ public:
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
 
-private:
+  private:
     LoadContext& ctx_;
     size_t size_;
 };
 
 // Maps the slots of a prototype tree to the slots of its copy, for references inside the tree.
 class RemapTable {
-public:
+  public:
     virtual ~RemapTable() = default;
     virtual SlotId Map(SlotId prototypeSlot) const = 0;  // unchanged when not part of the tree
 };

@@ -43,6 +43,8 @@ std::string_view Names::Text(NameId id) {
     return id.value < t.texts.size() ? std::string_view(*t.texts[id.value]) : std::string_view();
 }
 
-uint32_t Names::Count() { return static_cast<uint32_t>(Table().texts.size()); }
+uint32_t Names::Count() {
+    return static_cast<uint32_t>(Table().texts.size());
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct NameId {
 };
 
 class Names {
-public:
+  public:
     // Returns the id of `name`, interning it on first sight. "" is always id 0.
     static NameId Intern(std::string_view name);
     // The id if already interned, else the empty id (never interns: safe on untrusted text).

@@ -5,7 +5,7 @@
 namespace engine {
 
 class PauseControl {
-public:
+  public:
     virtual ~PauseControl() = default;
     virtual bool pausedByPlayer() const = 0;
     virtual void SetPaused(bool paused) = 0;

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void* ResolveSlot(SlotId id) { return World::slots().Resolve(id); }
+void* ResolveSlot(SlotId id) {
+    return World::slots().Resolve(id);
+}
 
-SlotId SlotOf(const Component* c) { return c ? c->slot() : SlotId{}; }
+SlotId SlotOf(const Component* c) {
+    return c ? c->slot() : SlotId{};
+}
 
 ObjectRef::ObjectRef(const GameObject* o) : id_(o ? o->slot() : SlotId{}) {}
 

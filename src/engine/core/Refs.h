@@ -18,7 +18,7 @@ SlotId SlotOf(const Component* c);
 
 // A scene object (also used where the game speaks of "a transform": ref->transform()).
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(const GameObject* o);
@@ -29,13 +29,13 @@ public:
     SlotId id() const { return id_; }
     Transform* transform() const;
 
-private:
+  private:
     SlotId id_{};
 };
 
 template <class T>
 class ComponentRef {
-public:
+  public:
     ComponentRef() = default;
     ComponentRef(std::nullptr_t) {}
     ComponentRef(const T* c) : id_(SlotOf(c)) {}
@@ -46,13 +46,13 @@ public:
     SlotId id() const { return id_; }
     void SetId(SlotId id) { id_ = id; }
 
-private:
+  private:
     SlotId id_{};
 };
 
 // A template (prototype object tree loaded from data/templates); spawned with World::Instantiate.
 class TemplateRef {
-public:
+  public:
     TemplateRef() = default;
     explicit TemplateRef(int32_t index, uint64_t sceneGeneration) : index_(index), scene_(sceneGeneration) {}
     int32_t index() const { return index_; }
@@ -63,7 +63,7 @@ public:
     // The prototype root (read or change its fields; later copies carry the change).
     GameObject* prototype() const;
 
-private:
+  private:
     int32_t index_ = -1;
     uint64_t scene_ = 0;
 };

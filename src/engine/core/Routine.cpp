@@ -19,7 +19,7 @@ namespace {
 // allocates only a few times on the way to the most alive at once. Frame thread only; part of the
 // engine's one context.
 class FramePool {
-public:
+  public:
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 64;  // up to 4 KiB; larger frames use the heap
     static constexpr std::size_t kFirstSlab = 8;
@@ -41,7 +41,7 @@ public:
         free_[c].push_back(p);  // never grows: reserved for every frame of the class
     }
 
-private:
+  private:
     void Grow(std::size_t c) {
         const std::size_t count = std::max(kFirstSlab, made_[c]);
         made_[c] += count;
@@ -61,8 +61,12 @@ FramePool& Pool() {
 }
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Pool().Take(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { Pool().Give(p, size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Pool().Take(size);
+}
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    Pool().Give(p, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {

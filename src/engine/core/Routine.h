@@ -28,17 +28,19 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         enum class Wait : uint8_t { None, Seconds, Frame, Routine };
         Wait wait = Wait::None;
-        double due = 0;            // game time (Seconds)
-        uint64_t waitFrame = 0;    // frame in which the wait began
-        RoutineHandle awaited{};   // Routine
+        double due = 0;           // game time (Seconds)
+        uint64_t waitFrame = 0;   // frame in which the wait began
+        RoutineHandle awaited{};  // Routine
         RoutineHandle self{};
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -66,7 +68,7 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -99,6 +101,8 @@ struct RoutineAwaiter {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline RoutineAwaiter operator co_await(RoutineHandle h) { return RoutineAwaiter(h); }
+inline RoutineAwaiter operator co_await(RoutineHandle h) {
+    return RoutineAwaiter(h);
+}
 
 }  // namespace engine

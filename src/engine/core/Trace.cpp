@@ -4,16 +4,26 @@ namespace engine {
 
 const char* TraceKindName(TraceKind k) {
     switch (k) {
-        case TraceKind::Spawn: return "spawn";
-        case TraceKind::Removal: return "removal";
-        case TraceKind::Message: return "message";
-        case TraceKind::RoutineStart: return "routine_start";
-        case TraceKind::RoutineEnd: return "routine_end";
-        case TraceKind::SoundCue: return "sound";
-        case TraceKind::SceneLoad: return "scene_load";
-        case TraceKind::StoreWrite: return "store_write";
-        case TraceKind::Log: return "log";
-        case TraceKind::Input: return "input";
+        case TraceKind::Spawn:
+            return "spawn";
+        case TraceKind::Removal:
+            return "removal";
+        case TraceKind::Message:
+            return "message";
+        case TraceKind::RoutineStart:
+            return "routine_start";
+        case TraceKind::RoutineEnd:
+            return "routine_end";
+        case TraceKind::SoundCue:
+            return "sound";
+        case TraceKind::SceneLoad:
+            return "scene_load";
+        case TraceKind::StoreWrite:
+            return "store_write";
+        case TraceKind::Log:
+            return "log";
+        case TraceKind::Input:
+            return "input";
     }
     return "event";
 }

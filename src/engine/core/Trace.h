@@ -5,7 +5,18 @@
 
 namespace engine {
 
-enum class TraceKind { Spawn, Removal, Message, RoutineStart, RoutineEnd, SoundCue, SceneLoad, StoreWrite, Log, Input };
+enum class TraceKind {
+    Spawn,
+    Removal,
+    Message,
+    RoutineStart,
+    RoutineEnd,
+    SoundCue,
+    SceneLoad,
+    StoreWrite,
+    Log,
+    Input
+};
 
 const char* TraceKindName(TraceKind k);
 
@@ -17,7 +28,7 @@ struct TraceEvent {
 };
 
 class TraceSink {
-public:
+  public:
     virtual ~TraceSink() = default;
     virtual void Record(const TraceEvent& e) = 0;
 };

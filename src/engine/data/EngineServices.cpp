@@ -14,7 +14,6 @@
 
 namespace engine {
 
-
 void RegisterEngineClasses(World& world) {
     world.RegisterClass(Camera::Describe());
     world.RegisterClass(SpriteRenderer::Describe());
@@ -38,7 +37,8 @@ EngineServices::EngineServices(World& world, AudioOutput* audio) : world_(world)
         break;
     }
     world.SetService<Strings>(&strings_);
-    world.SetAssetResolver("shape", [this](std::string_view name) { return shapes_.LoadIfPresent(name).index; });
+    world.SetAssetResolver("shape",
+                           [this](std::string_view name) { return shapes_.LoadIfPresent(name).index; });
     world.SetAssetResolver("clip", [this](std::string_view name) { return clips_->Find(name).value; });
     contacts_ = std::make_unique<ContactSystem>(world);
     ui_ = std::make_unique<UiSystem>(world);

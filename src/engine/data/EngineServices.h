@@ -18,7 +18,7 @@ class ContactSystem;
 class UiSystem;
 
 class EngineServices {
-public:
+  public:
     // Registers the engine's classes and services with `world` (data roots must be set).
     EngineServices(World& world, AudioOutput* audio);
     ~EngineServices();
@@ -32,7 +32,7 @@ public:
     // The texts of data/strings.yaml (the first root that has one; none: no texts).
     Strings& strings() { return strings_; }
 
-private:
+  private:
     World& world_;
     ShapeLibrary shapes_;
     Strings strings_;

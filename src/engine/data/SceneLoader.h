@@ -21,7 +21,7 @@
 namespace engine {
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(World& world) : world_(world) {}
 
     // Replaces nothing: adds the scene's objects to the (already cleared) world.
@@ -32,7 +32,7 @@ public:
     // The first data root holding `relative`, joined; empty if none.
     static std::string FindFile(const std::vector<std::string>& roots, const std::string& relative);
 
-private:
+  private:
     World& world_;
     std::vector<std::string> loading_;  // template paths being read (cycle check)
 };

@@ -31,7 +31,11 @@ Viewport ViewOf(const Camera& cam) {
 }
 }  // namespace
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 pixel) const { return ViewOf(*this).ScreenToWorldPoint(pixel); }
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewOf(*this).WorldToScreenPoint(world); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 pixel) const {
+    return ViewOf(*this).ScreenToWorldPoint(pixel);
+}
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewOf(*this).WorldToScreenPoint(world);
+}
 
 }  // namespace engine

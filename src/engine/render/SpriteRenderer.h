@@ -15,7 +15,7 @@ using ShapeRef = AssetRef<ShapeTag>;
 
 class SpriteRenderer : public Component {
     ENGINE_COMPONENT(SpriteRenderer)
-public:
+  public:
     ShapeRef shape;
     Color color{1, 1, 1, 1};
     int32_t sortingOrder = 0;

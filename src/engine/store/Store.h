@@ -137,8 +137,8 @@ class Store {
     uint64_t closedFailures_ = 0;
     Observer observer_;
     NoticeSink noticeSink_;
-    std::string durablePath_;  // the path given to OpenDurable, while durable or wanted durable
-    std::string problem_;      // why the store is not durable although a path was given
+    std::string durablePath_;       // the path given to OpenDurable, while durable or wanted durable
+    std::string problem_;           // why the store is not durable although a path was given
     std::string memoryOnlyReason_;  // why no path was given, from the host
     // When the durable store could not be opened for writing: what the file held at that moment
     // (if it could be read), so that a last try at Close only writes over exactly that.

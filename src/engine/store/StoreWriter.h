@@ -64,7 +64,7 @@ class StoreWriter {
     void Report(LogLevel level, std::string text);  // writer thread
     void TakeQueued();                              // with mutex_ held
     bool CommitWork();
-    void AfterCommit();  // writer thread, after a successful commit or a copy request
+    void AfterCommit();                // writer thread, after a successful commit or a copy request
     std::string DescribeWork() const;  // writer thread: what work_ holds, for the player
 
     std::mutex mutex_;

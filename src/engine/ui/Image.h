@@ -9,7 +9,7 @@ namespace engine {
 
 class Image : public Component {
     ENGINE_COMPONENT(Image)
-public:
+  public:
     ShapeRef shape;
     Color color{1, 1, 1, 1};
     bool preserveAspect = true;

@@ -55,11 +55,15 @@ void Scrollbar::Reveal(const Rect& item) {
     const Rect& view = vrt->rect;
     float by = 0;  // content units to move the value by, in the value's direction
     if (vertical) {
-        if (item.y < view.y) by = -(view.y - item.y);
-        else if (item.y + item.height > view.y + view.height) by = item.y + item.height - (view.y + view.height);
+        if (item.y < view.y)
+            by = -(view.y - item.y);
+        else if (item.y + item.height > view.y + view.height)
+            by = item.y + item.height - (view.y + view.height);
     } else {
-        if (item.x + item.width > view.x + view.width) by = item.x + item.width - (view.x + view.width);
-        else if (item.x < view.x) by = -(view.x - item.x);
+        if (item.x + item.width > view.x + view.width)
+            by = item.x + item.width - (view.x + view.width);
+        else if (item.x < view.x)
+            by = -(view.x - item.x);
     }
     if (by != 0) SetValue(value_ + by / t);
 }

@@ -6,8 +6,9 @@
 //   horizontal: 0 = start (left); at v the content sits v × contentTravel further left.
 // Dragging with the pointer that went down inside `viewport` (or on the bar itself) moves the
 // content with the pointer; the value follows and stays clamped. The mouse wheel over either moves
-// the content `wheelStep` canvas units a notch (up the list when turned away from the player). Rects are the RectTransforms' as
-// computed by the canvas for this frame; pointer pixels are converted through the object's Canvas.
+// the content `wheelStep` canvas units a notch (up the list when turned away from the player). Rects are the
+// RectTransforms' as computed by the canvas for this frame; pointer pixels are converted through the object's
+// Canvas.
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

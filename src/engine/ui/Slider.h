@@ -9,7 +9,7 @@ namespace engine {
 
 class Slider : public Component {
     ENGINE_COMPONENT(Slider)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     // Its RectTransform's anchorMax.x is set to the fraction (anchorMin.x stays as the data has it,
@@ -28,7 +28,7 @@ public:
 
     void Awake() override { SetValue(initialValue); }
 
-private:
+  private:
     void ShowFill();
     float value_ = 0;
 };

@@ -65,9 +65,12 @@ void Strings::SetLanguage(Language l) {
 }
 
 bool Strings::FromCode(std::string_view code, Language* out) {
-    if (code == "ko") *out = Language::Korean;
-    else if (code == "en") *out = Language::English;
-    else return false;
+    if (code == "ko")
+        *out = Language::Korean;
+    else if (code == "en")
+        *out = Language::English;
+    else
+        return false;
     return true;
 }
 

@@ -116,7 +116,8 @@ void UiSystem::Layout() {
     CollectCanvases();
     // A change of language rewrites every label with a key, shown or not (each writes its own as
     // it wakes).
-    if (const Strings* strings = world_.GetService<Strings>(); strings && strings->generation() != textsShown_) {
+    if (const Strings* strings = world_.GetService<Strings>();
+        strings && strings->generation() != textsShown_) {
         textsShown_ = strings->generation();
         world_.ForEachComponent([strings](Component& c) {
             if (auto* tx = dynamic_cast<Text*>(&c)) tx->ShowKey(*strings);
@@ -192,7 +193,8 @@ void UiSystem::CollectFocusable() {
                         at.y = std::clamp(at.y, mask->rect.y + 1, mask->rect.y + mask->rect.height - 1);
                     }
                     GameObject* hit = HitTest(cv->CanvasToScreen(at));
-                    if (hit == &o || (mask && (!hit || inside(hit, mask->object)))) focusable_.push_back({&o, r, cv});
+                    if (hit == &o || (mask && (!hit || inside(hit, mask->object))))
+                        focusable_.push_back({&o, r, cv});
                 }
                 if (o.GetComponent<RectMask2D>()) masks.push_back({&o, r});
                 return true;
@@ -230,9 +232,7 @@ void UiSystem::Reveal(GameObject& object, const Rect& rect) {
 }
 
 void UiSystem::KeyNavigation(const InputState& in) {
-    auto pressed = [&](Key k) {
-        return in.KeyHeld(k) && !keysBefore_.test(static_cast<size_t>(k));
-    };
+    auto pressed = [&](Key k) { return in.KeyHeld(k) && !keysBefore_.test(static_cast<size_t>(k)); };
     const bool left = pressed(Key::Left), right = pressed(Key::Right), up = pressed(Key::Up),
                down = pressed(Key::Down), click = pressed(Key::Enter) || pressed(Key::Space);
     keysBefore_ = in.keys;
@@ -386,10 +386,11 @@ void UiSystem::BuildDrawList(DrawList& list) {
                                                  {d, d}, {-d, d}, {d, -d}, {-d, -d}};
                         for (Vec2 off : offsets)
                             list.AddText(layer, tx->text, tx->fontSize, oc, tx->alignment,
-                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order, tx->wrap, tx->bold);
+                                         {r.x + off.x, r.y + off.y, r.width, r.height}, order, tx->wrap,
+                                         tx->bold);
                     }
-                    list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r,
-                                 order, tx->wrap, tx->bold);
+                    list.AddText(layer, tx->text, tx->fontSize, Mul(tx->color, tint), tx->alignment, r, order,
+                                 tx->wrap, tx->bold);
                 }
                 if (o.GetComponent<RectMask2D>()) list.PushClip(layer, r);  // for the children
                 return true;
@@ -406,7 +407,8 @@ void UiSystem::BuildDrawList(DrawList& list) {
             constexpr Color kFocus{0.35f, 0.9f, 1, 1};  // apart from the gold of a selected card
             const int32_t order = cv->sortingOrder;
             list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y - w, r.width + 2 * w, w}, kFocus, order);
-            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocus, order);
+            list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y + r.height, r.width + 2 * w, w}, kFocus,
+                         order);
             list.AddRect(DrawLayer::ScreenCanvas, {r.x - w, r.y, w, r.height}, kFocus, order);
             list.AddRect(DrawLayer::ScreenCanvas, {r.x + r.width, r.y, w, r.height}, kFocus, order);
         }

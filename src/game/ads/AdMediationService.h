@@ -19,7 +19,7 @@ enum class BannerPosition : uint8_t { Top, Bottom };
 enum class BannerType : uint8_t { SmartBanner, Banner };
 
 class AdMediationService {
-public:
+  public:
     virtual ~AdMediationService() = default;
     virtual void Initialize() = 0;
     virtual void ShowBanner(BannerPosition position, BannerType type) = 0;

@@ -8,7 +8,7 @@ namespace game {
 
 class AdMobGame : public engine::Component {
     ENGINE_COMPONENT(AdMobGame)
-public:
+  public:
     void Awake() override;
     void Start() override;
     void HideBanner();

@@ -29,7 +29,7 @@ struct AdGuardSettings {
 };
 
 class AdServices final : public engine::WorldSystem {
-public:
+  public:
     AdServices(AdMediationService& mediation, RewardedPlacementService& placements,
                AdGuardSettings settings = AdGuardSettings());
     ~AdServices() override;  // uninstalls itself from the world it was installed in
@@ -49,7 +49,7 @@ public:
     void Tick(double seconds);
     void EndOfFrame(engine::World& world) override;
 
-private:
+  private:
     GuardedMediation mediation_;
     GuardedPlacements placements_;
     engine::World* installedIn_ = nullptr;

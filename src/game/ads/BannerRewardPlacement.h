@@ -15,7 +15,7 @@
 namespace game {
 
 class BannerRewardPlacement : public engine::Component {
-public:
+  public:
     engine::ComponentRef<engine::Button> rewardedButton;  // scene data
     int32_t deco = 20;  // decorations per completed video; fixed, not scene data
 
@@ -25,7 +25,7 @@ public:
     void ShowRewardedVideo();
     void VideoComplete(bool completed);
 
-protected:
+  protected:
     template <class T>
     static engine::ClassInfo DescribeAs(const char* name) {
         return engine::ClassBuilder<T>(name)

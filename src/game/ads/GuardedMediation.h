@@ -24,7 +24,7 @@ struct AdTimeouts {
 };
 
 class GuardedMediation final : public AdMediationService {
-public:
+  public:
     GuardedMediation(AdMediationService& inner, AdTimeouts timeouts);
     ~GuardedMediation() override;
     GuardedMediation(const GuardedMediation&) = delete;
@@ -45,7 +45,7 @@ public:
     const AdTimeouts& timeouts() const { return timeouts_; }
     void SetTimeouts(AdTimeouts t) { timeouts_ = t; }
 
-private:
+  private:
     struct State;
     AdMediationService& inner_;
     AdTimeouts timeouts_;

@@ -12,7 +12,7 @@
 namespace game {
 
 class GuardedPlacements final : public RewardedPlacementService {
-public:
+  public:
     GuardedPlacements(RewardedPlacementService& inner, float timeoutSeconds);
     ~GuardedPlacements() override;
     GuardedPlacements(const GuardedPlacements&) = delete;
@@ -25,7 +25,7 @@ public:
     bool showOpen() const;
     void SetTimeout(float seconds) { timeoutSeconds_ = seconds; }
 
-private:
+  private:
     struct State;
     RewardedPlacementService& inner_;
     float timeoutSeconds_;

@@ -27,7 +27,7 @@
 namespace game {
 
 class HouseAdService final : public AdMediationService, public RewardedPlacementService {
-public:
+  public:
     struct Settings {
         bool bannerFill = true;
         bool interstitialFill = true;
@@ -65,7 +65,7 @@ public:
     bool IsReady(std::string_view placementId) const override;
     void Show(std::string_view placementId, ShowOptions options) override;
 
-private:
+  private:
     void OpenPanel(AdOverlay::PanelKind kind, std::string_view title, std::string_view body);
     void Layout();
     void ShowCountdown();

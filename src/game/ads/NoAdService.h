@@ -8,7 +8,7 @@
 namespace game {
 
 class NoAdService final : public AdMediationService, public RewardedPlacementService {
-public:
+  public:
     void Initialize() override {}
     void ShowBanner(BannerPosition, BannerType) override {}
     void HideBanner() override {}

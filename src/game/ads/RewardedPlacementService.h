@@ -18,7 +18,7 @@ struct ShowOptions {
 };
 
 class RewardedPlacementService {
-public:
+  public:
     virtual ~RewardedPlacementService() = default;
     virtual bool IsReady(std::string_view placementId) const = 0;
     virtual void Show(std::string_view placementId, ShowOptions options) = 0;

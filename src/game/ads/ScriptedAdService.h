@@ -13,7 +13,7 @@
 namespace game {
 
 class ScriptedAdService final : public AdMediationService, public RewardedPlacementService {
-public:
+  public:
     // Readiness, set by the test.
     bool rewardedAvailable = false;
     bool interstitialAvailable = false;
@@ -51,7 +51,7 @@ public:
     void CloseInterstitial();
     void FinishPlacement(ShowResult result);
 
-private:
+  private:
     std::function<void(bool)> rewarded_;
     std::function<void()> interstitial_;
     std::function<void(ShowResult)> placement_;

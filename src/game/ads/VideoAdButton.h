@@ -19,7 +19,7 @@ namespace game {
 
 class VideoAdButton : public engine::Component {
     ENGINE_COMPONENT(VideoAdButton)
-public:
+  public:
     std::string placementId = "rewardedVideo";  // scene data; used only for the readiness check
     int32_t BonusDecoratiion = 10;              // fixed, not scene data
 
@@ -29,7 +29,7 @@ public:
     // The placement's result callback (called by the ad service, not by name).
     void HandleShowResult(ShowResult result);
 
-private:
+  private:
     engine::ComponentRef<engine::Button> m_Button;
 };
 

@@ -29,7 +29,8 @@ void KeyboardSteering::Update() {
     PlayerRotate* rotate = rotate_.get();
     if (!rotate) return;
     const engine::InputState& in = world().input();
-    const float turn = (in.KeyHeld(engine::Key::Left) ? 1.0f : 0.0f) - (in.KeyHeld(engine::Key::Right) ? 1.0f : 0.0f);
+    const float turn =
+        (in.KeyHeld(engine::Key::Left) ? 1.0f : 0.0f) - (in.KeyHeld(engine::Key::Right) ? 1.0f : 0.0f);
     if (turn != 0) rotate->TurnBy(turn * turnSpeed * deltaTime());
 
     const bool up = in.KeyHeld(engine::Key::Up) || in.KeyHeld(engine::Key::Enter);

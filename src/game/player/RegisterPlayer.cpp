@@ -1,7 +1,7 @@
 #include "game/GameClasses.h"
 #include "game/player/FollowHPbar.h"
-#include "game/player/PlayerCtrol.h"
 #include "game/player/KeyboardSteering.h"
+#include "game/player/PlayerCtrol.h"
 #include "game/player/PlayerRotate.h"
 #include "game/player/TargetObj.h"
 

@@ -16,7 +16,7 @@ namespace game {
 
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager)
-public:
+  public:
     // Empty once the serving component is removed (with its scene or on its own).
     static engine::ComponentRef<SoundManager> instance;
 
@@ -37,7 +37,7 @@ public:
     void ShotSound();        // playerShot
     void LevelUpSound();     // levelUpSound
 
-private:
+  private:
     void PlayClip(engine::ClipRef clip);
 
     engine::ComponentRef<engine::AudioSource> myAudip;  // taken in Start from this object

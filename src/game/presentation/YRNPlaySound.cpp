@@ -10,10 +10,10 @@ namespace YRN {
 
 const engine::ClassInfo& YRNPlaySound::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<YRNPlaySound>("YRNPlaySound")
-        .Field<&YRNPlaySound::audioList>("audioList")
-        .Field<&YRNPlaySound::audioSourceTag>("audioSourceTag")
-        .Op<&YRNPlaySound::Start>("Start")
-        .Build();
+                                              .Field<&YRNPlaySound::audioList>("audioList")
+                                              .Field<&YRNPlaySound::audioSourceTag>("audioSourceTag")
+                                              .Op<&YRNPlaySound::Start>("Start")
+                                              .Build();
     return info;
 }
 

@@ -37,7 +37,8 @@ void ControlsHelp::Write() {
     const std::string_view pattern =
         strings && strings->Has("help.keys")
             ? strings->Get("help.keys")
-            : std::string_view("Keys: arrows or {left}/{right} turn, up or {fly} flies. Pad: stick turns, A flies.");
+            : std::string_view(
+                  "Keys: arrows or {left}/{right} turn, up or {fly} flies. Pad: stick turns, A flies.");
     // The pattern's {left}, {right} and {fly} are the keys' names.
     std::string line;
     for (size_t i = 0; i < pattern.size();) {

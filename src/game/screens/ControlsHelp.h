@@ -12,11 +12,11 @@ namespace game {
 
 class ControlsHelp : public engine::Component {
     ENGINE_COMPONENT(ControlsHelp)
-public:
+  public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Write();
     uint32_t seen_ = 0, seenStrings_ = 0;
     bool written_ = false;

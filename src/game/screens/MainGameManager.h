@@ -36,7 +36,7 @@ namespace game {
 
 class MainGameManager : public engine::Component {
     ENGINE_COMPONENT(MainGameManager)
-public:
+  public:
     using TextRef = engine::ComponentRef<engine::Text>;
     using ToggleRef = engine::ComponentRef<engine::Toggle>;
     using SliderRef = engine::ComponentRef<engine::Slider>;
@@ -62,7 +62,7 @@ public:
     void GameScene();
     void StageLevelReset();
 
-private:
+  private:
     template <int32_t I>
     void LoadStats() {
         ShowStats(I);

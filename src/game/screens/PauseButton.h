@@ -8,7 +8,7 @@ namespace game {
 
 class PauseButton : public engine::Component {
     ENGINE_COMPONENT(PauseButton)
-public:
+  public:
     void TogglePause();
 };
 

@@ -17,7 +17,7 @@ namespace game {
 
 class RankBoard : public engine::Component {
     ENGINE_COMPONENT(RankBoard)
-public:
+  public:
     std::vector<engine::ComponentRef<engine::Text>> rows;  // one label per place, best first
     engine::ObjectRef emptyNote;                           // shown while no run is kept
 

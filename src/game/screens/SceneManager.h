@@ -18,7 +18,7 @@ namespace game {
 
 class SceneManager : public engine::Component {
     ENGINE_COMPONENT(SceneManager)
-public:
+  public:
     static engine::ComponentRef<SceneManager> instance;
 
     void Awake() override;

@@ -11,8 +11,8 @@ engine::ComponentRef<ScoreTextCtrl> ScoreTextCtrl::instance;
 
 const engine::ClassInfo& ScoreTextCtrl::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<ScoreTextCtrl>("ScoreTextCtrl")
-        .Field<&ScoreTextCtrl::textObj>("textObj")
-        .Build();
+                                              .Field<&ScoreTextCtrl::textObj>("textObj")
+                                              .Build();
     return info;
 }
 

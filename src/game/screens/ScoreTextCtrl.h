@@ -23,7 +23,7 @@ namespace game {
 
 class ScoreTextCtrl : public engine::Component {
     ENGINE_COMPONENT(ScoreTextCtrl)
-public:
+  public:
     static engine::ComponentRef<ScoreTextCtrl> instance;
 
     engine::TemplateRef textObj;  // the score text template; a Text sits on its root or a child
@@ -35,7 +35,7 @@ public:
     // Without a valid template nothing happens; a template without a label is spawned as it is.
     void ScoreTextPosition(int32_t score, engine::Vec3 pos);
 
-private:
+  private:
     engine::Text* scoreText = nullptr;  // the template's label found at the last call
 };
 

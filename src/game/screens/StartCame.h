@@ -7,7 +7,7 @@ namespace game {
 
 class StartCame : public engine::Component {
     ENGINE_COMPONENT(StartCame)
-public:
+  public:
     void SceneMove();
 };
 

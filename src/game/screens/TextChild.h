@@ -11,14 +11,14 @@ namespace game {
 
 class TextChild : public engine::Component {
     ENGINE_COMPONENT(TextChild)
-public:
+  public:
     static constexpr float kLifetime = 0.8f;  // seconds
 
     void Awake() override;
     // Removes this component's object kLifetime seconds from now.
     void OnDestroyEvent();
 
-private:
+  private:
     engine::ObjectRef canvasText;
 };
 

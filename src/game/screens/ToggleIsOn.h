@@ -7,7 +7,7 @@ namespace game {
 
 class ToggleIsOn : public engine::Component {
     ENGINE_COMPONENT(ToggleIsOn)
-public:
+  public:
     void ToggleOn();
 };
 

@@ -14,7 +14,7 @@ namespace game {
 
 class UIControl : public engine::Component {
     ENGINE_COMPONENT(UIControl)
-public:
+  public:
     engine::ComponentRef<engine::Animator> panelanim;  // found in Start
 
     void Start() override;

@@ -11,9 +11,9 @@ namespace game {
 
 class ExplosionCrl : public engine::Component {
     ENGINE_COMPONENT(ExplosionCrl)
-public:
-    float damage = 0;          // per frame of overlap
-    float explosionTime = 0;   // lifetime, seconds
+  public:
+    float damage = 0;         // per frame of overlap
+    float explosionTime = 0;  // lifetime, seconds
 
     void Awake() override;
     void OnTriggerStay2D(const engine::ContactInfo& contact) override;

@@ -29,19 +29,19 @@ namespace game {
 
 class Shot : public engine::Component {
     ENGINE_COMPONENT(Shot)
-public:
-    float speed = 10;          // world units per second, current
+  public:
+    float speed = 10;  // world units per second, current
     float speedMax = 20;
-    float acceleration = 1;    // per second, while below speedMax
-    float damage = 10;         // sent with DamageShield
-    int32_t removeAfter = 0;   // lifetime, seconds
+    float acceleration = 1;   // per second, while below speedMax
+    float damage = 10;        // sent with DamageShield
+    int32_t removeAfter = 0;  // lifetime, seconds
     std::string targetTag;
-    int32_t healthShot = 0;    // own hit points against being shot down
-    std::string ShotTag;       // a second tag it damages (enemy projectiles, say)
-    float sineRange = 0;       // weave amplitude, degrees; 0: no weave
-    float sineSpeed = 0;       // radians per second
-    float sinePhase = 0;       // seconds
-    int32_t score = 0;         // paid when shot down
+    int32_t healthShot = 0;  // own hit points against being shot down
+    std::string ShotTag;     // a second tag it damages (enemy projectiles, say)
+    float sineRange = 0;     // weave amplitude, degrees; 0: no weave
+    float sineSpeed = 0;     // radians per second
+    float sinePhase = 0;     // seconds
+    int32_t score = 0;       // paid when shot down
 
     // Run state, set in Start.
     engine::Transform* thisTransform = nullptr;
@@ -55,7 +55,7 @@ public:
     // number (halves away from zero).
     void DamageShield(int32_t damageValue);
 
-private:
+  private:
     bool spent_ = false;
     // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
     // always works it out).

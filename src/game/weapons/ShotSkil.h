@@ -18,17 +18,17 @@ namespace game {
 
 class ShotSkil : public engine::Component {
     ENGINE_COMPONENT(ShotSkil)
-public:
-    float speed = 0.1f;        // world units per frame
+  public:
+    float speed = 0.1f;  // world units per frame
     float damage = 10;
     std::string targetTag;
-    int32_t removeAfter = 0;   // lifetime, seconds
+    int32_t removeAfter = 0;  // lifetime, seconds
 
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(const engine::ContactInfo& contact) override;
 
-private:
+  private:
     engine::ObjectRef enemy;
     bool spent_ = false;  // hit something; removal pending (one shot damages once)
 };

@@ -8,8 +8,8 @@
 namespace KORVATH {
 
 struct WeaponSlot {
-    engine::ObjectRef muzzle;         // its world position and rotation are the shot's spawn pose
-    engine::TemplateRef shotObject;   // the shot spawned at this muzzle
+    engine::ObjectRef muzzle;        // its world position and rotation are the shot's spawn pose
+    engine::TemplateRef shotObject;  // the shot spawned at this muzzle
 
     static const engine::RecordInfo& Describe();
 };

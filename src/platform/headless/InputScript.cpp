@@ -18,10 +18,9 @@ using script_json::ReadJson;
 const struct {
     const char* name;
     Key key;
-} kKeys[] = {{"D", Key::D},        {"Escape", Key::Escape}, {"P", Key::P},         {"M", Key::M},
-             {"F3", Key::F3},      {"F11", Key::F11},       {"Space", Key::Space}, {"Left", Key::Left},
-             {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
-             {"Enter", Key::Enter}};
+} kKeys[] = {{"D", Key::D},         {"Escape", Key::Escape}, {"P", Key::P},         {"M", Key::M},
+             {"F3", Key::F3},       {"F11", Key::F11},       {"Space", Key::Space}, {"Left", Key::Left},
+             {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},   {"Enter", Key::Enter}};
 }  // namespace
 
 bool InputScript::ParseKey(const std::string& name, Key* out) {

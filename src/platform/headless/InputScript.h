@@ -24,7 +24,7 @@ namespace platform {
 class InputSink;
 
 class InputScript {
-public:
+  public:
     // Throws std::runtime_error "FILE: events[3].type: unknown event type \"tap\"" and the like; a
     // file that is not JSON gives "FILE:LINE:COLUMN: not valid JSON: ...".
     static InputScript Load(const std::string& file);

@@ -11,10 +11,18 @@ void AppendEscaped(std::string& out, std::string_view s) {
     out.push_back('"');
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -44,8 +52,9 @@ void JsonTrace::Flush() {
 
 void JsonTrace::Record(const TraceEvent& e) {
     char head[96];
-    std::snprintf(head, sizeof head, "{\"frame\":%llu,\"time\":%.6f,\"kind\":",
-                  static_cast<unsigned long long>(world_.frame()), world_.time());
+    std::snprintf(head, sizeof head,
+                  "{\"frame\":%llu,\"time\":%.6f,\"kind\":", static_cast<unsigned long long>(world_.frame()),
+                  world_.time());
     line_ = head;
     AppendEscaped(line_, TraceKindName(e.kind));
     line_ += ",\"object\":";

@@ -10,7 +10,7 @@
 namespace platform {
 
 class JsonTrace : public engine::TraceSink {
-public:
+  public:
     // Opens `path` for writing; throws std::runtime_error naming the path when it cannot.
     JsonTrace(const std::string& path, const engine::World& world);
     ~JsonTrace() override;
@@ -21,7 +21,7 @@ public:
     // run goes on (a windowed run flushes once per display frame).
     void Flush();
 
-private:
+  private:
     std::FILE* file_;
     const engine::World& world_;
     std::string line_;

@@ -23,8 +23,10 @@ RunTrace::RunTrace(const std::string& path, World& world, Store& store)
     });
     store.SetObserver([w](std::string_view key, const StoreValue* v) {
         char buf[48] = "";
-        if (v && v->type == StoreValue::Type::Int) std::snprintf(buf, sizeof buf, "%d", v->i);
-        else if (v) std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v->f));
+        if (v && v->type == StoreValue::Type::Int)
+            std::snprintf(buf, sizeof buf, "%d", v->i);
+        else if (v)
+            std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v->f));
         w->TraceEventNow(TraceKind::StoreWrite, key.empty() ? "*" : key, v ? "" : "clear", buf);
     });
 }

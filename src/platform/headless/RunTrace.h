@@ -14,7 +14,7 @@ class Store;
 namespace platform {
 
 class RunTrace {
-public:
+  public:
     // Throws std::runtime_error naming the path when the file cannot be written.
     RunTrace(const std::string& path, engine::World& world, engine::Store& store);
     ~RunTrace();
@@ -22,7 +22,7 @@ public:
     RunTrace& operator=(const RunTrace&) = delete;
     void Flush() { trace_.Flush(); }
 
-private:
+  private:
     JsonTrace trace_;
     engine::World& world_;
     engine::Store& store_;

@@ -35,8 +35,8 @@ class DebugOverlay {
     // Clears `list` and fills it (sorted). `contacts` may be null (no outlines); outlines are
     // `lineWidthWorld` world units wide (about one pixel). `canvasSize`: the screen canvas's size in
     // units (Viewport::CanvasSize).
-    void Build(engine::DrawList& list, const Figures& figures, const engine::ContactWorld* contacts, float lineWidthWorld,
-               engine::Vec2 canvasSize);
+    void Build(engine::DrawList& list, const Figures& figures, const engine::ContactWorld* contacts,
+               float lineWidthWorld, engine::Vec2 canvasSize);
 
     // The lines of text shown, for tests.
     static std::vector<std::string> Lines(const Figures& f);

@@ -116,7 +116,8 @@ std::string FontFinder::Find(const std::string& requested, std::string_view sour
     // The game plays on with what there is: only the Korean labels are lost.
     found = FindAny();
     if (found.empty())
-        throw std::runtime_error("no font is installed; install fonts-nanum or name a font file with --font FILE");
+        throw std::runtime_error(
+            "no font is installed; install fonts-nanum or name a font file with --font FILE");
     if (notice)
         *notice = "no installed font covers Korean text, so Korean labels cannot be read; using " +
                   std::filesystem::path(found).filename().string() + " (install fonts-nanum)";

@@ -71,27 +71,31 @@ void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
     const Rect volumeRow = next();
     items_.push_back({Action::SetVolume, T("pause.volume", "VOLUME"), volumeRow});
     items_.push_back({Action::ToggleMute,
-                      state.muted ? T("pause.soundOff", "SOUND: OFF") : T("pause.soundOn", "SOUND: ON"), next()});
+                      state.muted ? T("pause.soundOff", "SOUND: OFF") : T("pause.soundOn", "SOUND: ON"),
+                      next()});
     items_.push_back({Action::ToggleShake,
-                      state.screenShake ? T("pause.shakeOn", "SCREEN SHAKE: ON") : T("pause.shakeOff", "SCREEN SHAKE: OFF"),
+                      state.screenShake ? T("pause.shakeOn", "SCREEN SHAKE: ON")
+                                        : T("pause.shakeOff", "SCREEN SHAKE: OFF"),
                       next()});
     items_.push_back({Action::ToggleLanguage, T("pause.language", "LANGUAGE: ENGLISH"), next()});
     // The controls.
     x = panel.x + 40 + columnW + 60;
     y = top;
-    list.AddText(DrawLayer::ScreenCanvas, T("pause.controls", "CONTROLS  (ARROWS ALWAYS WORK)"), 22, kCaption, TextAlign::MiddleLeft,
-                 next(), kOrder + 2, false, true);
+    list.AddText(DrawLayer::ScreenCanvas, T("pause.controls", "CONTROLS  (ARROWS ALWAYS WORK)"), 22, kCaption,
+                 TextAlign::MiddleLeft, next(), kOrder + 2, false, true);
     auto bindLabel = [&](Action a, const std::string& what, const std::string& key) {
         return what + (waiting_ == a ? T("pause.pressKey", "PRESS A KEY  (ESC: KEEP)") : key);
     };
     items_.push_back({Action::BindTurnLeft,
-                      bindLabel(Action::BindTurnLeft, T("pause.turnLeft", "TURN LEFT: "), state.turnLeft), next()});
+                      bindLabel(Action::BindTurnLeft, T("pause.turnLeft", "TURN LEFT: "), state.turnLeft),
+                      next()});
     items_.push_back({Action::BindTurnRight,
                       bindLabel(Action::BindTurnRight, T("pause.turnRight", "TURN RIGHT: "), state.turnRight),
                       next()});
-    items_.push_back({Action::BindFly, bindLabel(Action::BindFly, T("pause.fly", "FLY AHEAD: "), state.fly), next()});
-    list.AddText(DrawLayer::ScreenCanvas, T("pause.pad", "PAD: STICK OR D-PAD TURNS, A FLIES, START PAUSES"), 18, kCaption,
-                 TextAlign::MiddleLeft, next(), kOrder + 2, false, false);
+    items_.push_back(
+        {Action::BindFly, bindLabel(Action::BindFly, T("pause.fly", "FLY AHEAD: "), state.fly), next()});
+    list.AddText(DrawLayer::ScreenCanvas, T("pause.pad", "PAD: STICK OR D-PAD TURNS, A FLIES, START PAUSES"),
+                 18, kCaption, TextAlign::MiddleLeft, next(), kOrder + 2, false, false);
     // The volume row: its caption, −, the bar, +.
     const Rect minus{volumeRow.x + 150, volumeRow.y + 6, rowH - 12, rowH - 12};
     const Rect plus{volumeRow.x + volumeRow.width - (rowH - 12) - 6, volumeRow.y + 6, rowH - 12, rowH - 12};
@@ -105,9 +109,9 @@ void PauseMenu::Build(DrawList& list, Vec2 canvas, const State& state) {
     for (const Item& it : items_) {
         const bool big =
             it.action == Action::Resume || it.action == Action::Restart || it.action == Action::Hangar;
-        const Color fill = it.action == Action::Resume        ? kPlay
-                           : waiting_ == it.action             ? Color{0.45f, 0.3f, 0.08f, 1}
-                           : (big || !it.focusable ? kButton : kRow);
+        const Color fill = it.action == Action::Resume ? kPlay
+                           : waiting_ == it.action     ? Color{0.45f, 0.3f, 0.08f, 1}
+                                                       : (big || !it.focusable ? kButton : kRow);
         list.AddRect(DrawLayer::ScreenCanvas, it.rect, fill, kOrder + 1);
         const bool caption = it.action == Action::SetVolume;
         const Rect textRect = caption ? Rect{it.rect.x + 16, it.rect.y, 130, it.rect.height} : it.rect;

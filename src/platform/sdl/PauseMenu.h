@@ -1,10 +1,10 @@
 #pragma once
 // The menu over a game the player paused: Resume, Restart and Hangar (while a run can be ended),
 // and the options that apply at once: effects volume (a bar with − and +), sound on/off, screen
-// shake on/off, the language, and in a second column the controls: the keys that turn left, turn right and fly
-// beside the arrows (activating one waits for the key to bind; the window decides which keys may
-// be bound) and what the game pad does. The window draws it and hands it the presses and keys that come while the
-// player's pause holds; no logic frame runs meanwhile, so the menu is the window's, not a scene's.
+// shake on/off, the language, and in a second column the controls: the keys that turn left, turn right and
+// fly beside the arrows (activating one waits for the key to bind; the window decides which keys may be
+// bound) and what the game pad does. The window draws it and hands it the presses and keys that come while
+// the player's pause holds; no logic frame runs meanwhile, so the menu is the window's, not a scene's.
 //
 // Laid out on the screen canvas of the window (canvas units, Viewport::CanvasSize), centred.
 // Touch or click picks an item; the keyboard moves a visible focus (Up/Down, or Tab), changes the
@@ -39,7 +39,7 @@ class PauseMenu {
         float volume = 1;  // 0..1
         bool muted = false;
         bool screenShake = true;
-        bool runActions = false;  // Restart and Hangar are offered
+        bool runActions = false;                                 // Restart and Hangar are offered
         std::string turnLeft = "Q", turnRight = "E", fly = "W";  // the bound keys' names
         const engine::Strings* strings = nullptr;  // the texts in the chosen language (English without)
     };

@@ -332,13 +332,26 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
 bool SdlApp::MenuEvent(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERBUTTONDOWN) {
         switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Up)); return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Down)); return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Left)); return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Right)); return true;
-            case SDL_CONTROLLER_BUTTON_A: ApplyMenu(menu_.KeyPress(PauseMenu::Key::Activate)); return true;
-            case SDL_CONTROLLER_BUTTON_B: SetPaused(false); return true;
-            default: return false;  // Start resumes through the window's commands
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                ApplyMenu(menu_.KeyPress(PauseMenu::Key::Up));
+                return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                ApplyMenu(menu_.KeyPress(PauseMenu::Key::Down));
+                return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                ApplyMenu(menu_.KeyPress(PauseMenu::Key::Left));
+                return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                ApplyMenu(menu_.KeyPress(PauseMenu::Key::Right));
+                return true;
+            case SDL_CONTROLLER_BUTTON_A:
+                ApplyMenu(menu_.KeyPress(PauseMenu::Key::Activate));
+                return true;
+            case SDL_CONTROLLER_BUTTON_B:
+                SetPaused(false);
+                return true;
+            default:
+                return false;  // Start resumes through the window's commands
         }
     }
     if (e.type == SDL_KEYDOWN && menu_.waitingForKey() != PauseMenu::Action::None) {
@@ -422,8 +435,8 @@ void SdlApp::ApplyMenu(PauseMenu::Result r) {
             break;
         case A::ToggleLanguage: {
             const Strings::Language now = services_->strings().language();
-            settings_.SetLanguage(Strings::Code(now == Strings::Language::Korean ? Strings::Language::English
-                                                                                 : Strings::Language::Korean));
+            settings_.SetLanguage(Strings::Code(
+                now == Strings::Language::Korean ? Strings::Language::English : Strings::Language::Korean));
             ApplyLanguage();
             break;
         }
@@ -507,9 +520,10 @@ void SdlApp::BuildPauseOverlay(const Viewport& view) {
     overlay_.AddText(DrawLayer::ScreenCanvas,
                      portrait ? say("window.turnPhone", "TURN YOUR PHONE") : say("pause.title", "PAUSED"),
                      portrait ? 72 : 96, {1, 1, 1, 1}, TextAlign::MiddleCenter, {0, h * 0.5f, w, 140});
-    const std::string_view how = portrait                   ? say("window.landscape", "the game plays in landscape")
-                                 : (pauseReasons_ & kFocus) ? say("window.focus", "back to the window to play on")
-                                                            : std::string_view();
+    const std::string_view how = portrait ? say("window.landscape", "the game plays in landscape")
+                                 : (pauseReasons_ & kFocus)
+                                     ? say("window.focus", "back to the window to play on")
+                                     : std::string_view();
     if (!how.empty())
         overlay_.AddText(DrawLayer::ScreenCanvas, how, 32, {1, 1, 1, 0.9f}, TextAlign::MiddleCenter,
                          {0, h * 0.5f - 70, w, 60});

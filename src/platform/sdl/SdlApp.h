@@ -45,6 +45,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Haptics.h"
+#include "engine/input/SteeringKeys.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Viewport.h"
 #include "engine/store/Store.h"
@@ -54,7 +55,6 @@
 #include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "engine/input/SteeringKeys.h"
 
 namespace engine {
 class EngineServices;
@@ -105,13 +105,13 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     };
 
     struct Options {
-        std::vector<std::string> dataRoots;           // first wins
+        std::vector<std::string> dataRoots;                   // first wins
         std::function<void(engine::World&)> registerClasses;  // the game's classes
-        std::string scene;                            // loaded first
-        std::string storePath;                        // "" keeps progress in memory only
-        std::string memoryOnlyReason;                 // why storePath is "", for the player ("" to say nothing)
-        std::string fontFile;                         // the font that draws every label
-        float dt = 1.0f / 60.0f;                      // the logic step
+        std::string scene;                                    // loaded first
+        std::string storePath;                                // "" keeps progress in memory only
+        std::string memoryOnlyReason;  // why storePath is "", for the player ("" to say nothing)
+        std::string fontFile;          // the font that draws every label
+        float dt = 1.0f / 60.0f;       // the logic step
         uint64_t seed = 1;
         int width = 1280, height = 720;  // the window's first size
         bool placed = false;             // and its place (else centred)

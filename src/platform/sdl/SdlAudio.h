@@ -18,7 +18,7 @@ struct Mix_Chunk;
 namespace platform {
 
 class SdlAudio : public engine::AudioOutput {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     // Starts SDL's audio subsystem and opens the default device.
@@ -44,7 +44,7 @@ public:
     // Why there is no device ("" when there is one).
     const std::string& unavailableReason() const { return reason_; }
 
-private:
+  private:
     struct Converted {
         Mix_Chunk* chunk = nullptr;
         std::vector<uint8_t> pcm;  // the chunk's samples in the device format; the chunk points here

@@ -71,10 +71,14 @@ bool SdlInput::Bindable(SDL_Scancode code) {
 }
 
 bool SdlInput::KeyFor(SDL_Scancode code, Key* key) const {
-    if (code == bindings_.turnLeft) *key = Key::Left;
-    else if (code == bindings_.turnRight) *key = Key::Right;
-    else if (code == bindings_.fly) *key = Key::Up;
-    else return MapKey(code, key);
+    if (code == bindings_.turnLeft)
+        *key = Key::Left;
+    else if (code == bindings_.turnRight)
+        *key = Key::Right;
+    else if (code == bindings_.fly)
+        *key = Key::Up;
+    else
+        return MapKey(code, key);
     return true;
 }
 
@@ -136,12 +140,23 @@ void SdlInput::SetPadKey(Key key) {
     // A key is held by the pad while any of its pad inputs is.
     bool held = false;
     switch (key) {
-        case Key::Left: held = padLeft_ || stickLeft_; break;
-        case Key::Right: held = padRight_ || stickRight_; break;
-        case Key::Up: held = padUp_; break;
-        case Key::Down: held = padDown_; break;
-        case Key::Enter: held = padA_; break;
-        default: return;
+        case Key::Left:
+            held = padLeft_ || stickLeft_;
+            break;
+        case Key::Right:
+            held = padRight_ || stickRight_;
+            break;
+        case Key::Up:
+            held = padUp_;
+            break;
+        case Key::Down:
+            held = padDown_;
+            break;
+        case Key::Enter:
+            held = padA_;
+            break;
+        default:
+            return;
     }
     const size_t bit = static_cast<size_t>(key);
     held_.set(bit, held);
@@ -168,15 +183,31 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padLeft_ = down; SetPadKey(Key::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padRight_ = down; SetPadKey(Key::Right); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: padUp_ = down; SetPadKey(Key::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDown_ = down; SetPadKey(Key::Down); break;
-                case SDL_CONTROLLER_BUTTON_A: padA_ = down; SetPadKey(Key::Enter); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    padLeft_ = down;
+                    SetPadKey(Key::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    padRight_ = down;
+                    SetPadKey(Key::Right);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    padUp_ = down;
+                    SetPadKey(Key::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    padDown_ = down;
+                    SetPadKey(Key::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    padA_ = down;
+                    SetPadKey(Key::Enter);
+                    break;
                 case SDL_CONTROLLER_BUTTON_START:
                     if (down) commands.togglePause = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         }
@@ -189,7 +220,8 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
                 SetPadKey(Key::Right);
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

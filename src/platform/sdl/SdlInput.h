@@ -16,9 +16,9 @@
 // Keys: D, Escape, P, M, F3, F11, Space, Enter and the arrows are read as held; the player's three
 // bound keys (Q, E and W unless changed in the options) count as Left, Right and Up (turning and
 // flying without the arrows). A bound key is never one of the fixed keys, so never D, which clears
-// the progress on the results screen. A key that went down and up again between two logic frames still counts as
-// held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the
-// debug overlay, on the key's first down (not on repeats).
+// the progress on the results screen. A key that went down and up again between two logic frames still counts
+// as held for the next one. Escape and P toggle the pause, M the sound, F11 fullscreen and F3 the debug
+// overlay, on the key's first down (not on repeats).
 //
 // The mouse wheel's notches since the last frame go to the pointer's `wheel` (scrolling lists).
 //

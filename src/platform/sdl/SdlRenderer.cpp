@@ -12,11 +12,11 @@ using engine::DrawRun;
 using engine::DrawText;
 using engine::DrawVertex;
 using engine::IsWorldLayer;
+using engine::kDrawLayerCount;
 using engine::PixelMap;
 using engine::Rect;
 using engine::TextAlign;
 using engine::Viewport;
-using engine::kDrawLayerCount;
 namespace {
 
 // The draw list's vertices are laid out as SDL_Vertex so that mapped arrays go to SDL as they are.

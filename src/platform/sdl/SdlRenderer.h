@@ -62,7 +62,8 @@ class SdlRenderer {
 
   private:
     void DrawLayer(const engine::DrawList& list, engine::DrawLayer layer, const engine::Viewport& view);
-    void DrawTextItem(const engine::DrawList& list, const engine::DrawText& t, const engine::PixelMap& map, float pixelsPerUnit);
+    void DrawTextItem(const engine::DrawList& list, const engine::DrawText& t, const engine::PixelMap& map,
+                      float pixelsPerUnit);
     bool ApplyClip(const SDL_Rect& base, const engine::Rect* clip, const engine::PixelMap& map);
 
     SDL_Renderer* renderer_;

@@ -114,7 +114,8 @@ class SettingsReader {
     }
 
     bool ReadKey(const YAML::Node& n, const std::string& field, std::string& out) {
-        const SDL_Scancode code = n.IsScalar() ? SDL_GetScancodeFromName(n.Scalar().c_str()) : SDL_SCANCODE_UNKNOWN;
+        const SDL_Scancode code =
+            n.IsScalar() ? SDL_GetScancodeFromName(n.Scalar().c_str()) : SDL_SCANCODE_UNKNOWN;
         if (code == SDL_SCANCODE_UNKNOWN) {
             Problem(n, field, "expected a key name such as Q or Keypad 4" + Got(n));
             return false;
@@ -195,7 +196,8 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
                 if (code.empty() || code == "ko" || code == "en")
                     v.language = code;
                 else
-                    reader.Problem(value, key, "expected ko, en or \"\" (the system's language), got \"" + code + "\"");
+                    reader.Problem(value, key,
+                                   "expected ko, en or \"\" (the system's language), got \"" + code + "\"");
             }
         } else if (key == "keyTurnLeft")
             reader.ReadKey(value, key, v.keyTurnLeft);
@@ -219,9 +221,10 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
     }
     if (v.keyTurnLeft == v.keyTurnRight || v.keyTurnLeft == v.keyFly || v.keyTurnRight == v.keyFly) {
         const Values defaults;
-        s.problems_.push_back(fileName + ": keyTurnLeft, keyTurnRight and keyFly must be three different keys (" +
-                              v.keyTurnLeft + ", " + v.keyTurnRight + ", " + v.keyFly + "); using " +
-                              defaults.keyTurnLeft + ", " + defaults.keyTurnRight + " and " + defaults.keyFly);
+        s.problems_.push_back(
+            fileName + ": keyTurnLeft, keyTurnRight and keyFly must be three different keys (" +
+            v.keyTurnLeft + ", " + v.keyTurnRight + ", " + v.keyFly + "); using " + defaults.keyTurnLeft +
+            ", " + defaults.keyTurnRight + " and " + defaults.keyFly);
         v.keyTurnLeft = defaults.keyTurnLeft;
         v.keyTurnRight = defaults.keyTurnRight;
         v.keyFly = defaults.keyFly;
@@ -336,7 +339,8 @@ bool Settings::Save(std::string* error) {
     if (!changed_) return true;
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& why) {
-        if (error) *error = (path_.empty() ? std::string() : path_ + ": ") + "cannot save the settings: " + why;
+        if (error)
+            *error = (path_.empty() ? std::string() : path_ + ": ") + "cannot save the settings: " + why;
         return false;
     };
     if (path_.empty()) return fail("there is no config folder to keep them in");

@@ -14,7 +14,7 @@
 namespace platform {
 
 class UserPaths {
-public:
+  public:
     std::string data;           // "" when there is none: progress is then kept in memory only
     std::string config;         // "" when there is none: settings are then not saved
     std::string dataProblem;    // why data is "", for the player ("" when there is a folder)

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ClipLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
                 ("sortie_clips_" + std::to_string(getpid()) + "_" +

@@ -18,7 +18,7 @@ inline std::vector<std::string>& Log() {
 
 class Probe : public engine::Component {
     ENGINE_COMPONENT(Probe)
-public:
+  public:
     std::string label = "p";
     int32_t received = 0;
     float receivedFloat = 0;
@@ -92,7 +92,7 @@ inline const engine::ClassInfo& Probe::Describe() {
 // A second class with one of the same operations.
 class Echo : public engine::Component {
     ENGINE_COMPONENT(Echo)
-public:
+  public:
     void Ping() { Log().push_back(std::to_string(world().frame()) + " echo Ping"); }
 };
 inline const engine::ClassInfo& Echo::Describe() {

@@ -31,13 +31,14 @@ TEST(Messages, FloatToWholeNumberRoundsHalvesAwayFromZero) {
     auto* o = w.world.CreateObject("o");
     auto* p = o->AddComponent<Probe>();
     const Conversion table[] = {
-        {engine::Arg(2.5f), 3},   {engine::Arg(-2.5f), -3}, {engine::Arg(2.4999f), 2}, {engine::Arg(-0.5f), -1},
-        {engine::Arg(0.5f), 1},   {engine::Arg(10.0f), 10}, {engine::Arg(-10.6f), -11}, {engine::Arg(7), 7},
-        {engine::Arg(1e12f), INT32_MAX},
+        {engine::Arg(2.5f), 3},     {engine::Arg(-2.5f), -3}, {engine::Arg(2.4999f), 2},
+        {engine::Arg(-0.5f), -1},   {engine::Arg(0.5f), 1},   {engine::Arg(10.0f), 10},
+        {engine::Arg(-10.6f), -11}, {engine::Arg(7), 7},      {engine::Arg(1e12f), INT32_MAX},
     };
     for (const auto& c : table) {
         w.world.SendMessage(o, "TakeInt", c.arg);
-        EXPECT_EQ(p->received, c.expected) << "argument " << (c.arg.kind == engine::Arg::Kind::Float ? c.arg.f : c.arg.i);
+        EXPECT_EQ(p->received, c.expected)
+            << "argument " << (c.arg.kind == engine::Arg::Kind::Float ? c.arg.f : c.arg.i);
     }
     w.world.SendMessage(o, "TakeFloat", engine::Arg(7));
     EXPECT_EQ(p->receivedFloat, 7.0f);
@@ -51,7 +52,7 @@ TEST(Messages, EveryComponentWithTheOperationReceivesInOrder) {
     o->AddComponent<Probe>()->label = "second";
     w.world.SendMessage(o, "Ping");
     EXPECT_EQ(Log(), (std::vector<std::string>{"0 o Awake", "0 o Awake", "0 first Ping", "0 echo Ping",
-                                                "0 second Ping"}));
+                                               "0 second Ping"}));
 }
 
 TEST(Messages, InactiveTargetAndUnknownNameReceiveNothing) {

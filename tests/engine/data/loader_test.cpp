@@ -28,7 +28,7 @@ struct Spot {
 
 class Holder : public engine::Component {
     ENGINE_COMPONENT(Holder)
-public:
+  public:
     int32_t count = 1;
     std::vector<Spot> spots;
     engine::ObjectRef target;
@@ -52,9 +52,10 @@ const engine::ClassInfo& Holder::Describe() {
 }
 
 class DataDir {
-public:
+  public:
     DataDir() {
-        root_ = fs::temp_directory_path() / ("sortie-loader-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
+        root_ = fs::temp_directory_path() /
+                ("sortie-loader-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
         fs::remove_all(root_);
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "templates" / "shots");
@@ -66,7 +67,7 @@ public:
     }
     std::string root() const { return root_.string(); }
 
-private:
+  private:
     static inline int n_ = 0;
     fs::path root_;
 };
@@ -87,16 +88,18 @@ const char* kShot = "root:\n  name: Shot\n  components:\n    - type: Holder\n   
 TEST(Loader, ReadsObjectsFieldsRecordsAndTemplateInstances) {
     DataDir d;
     d.Write("templates/shots/bullet.yaml", kShot);
-    d.Write("templates/pair.yaml",
-            "root:\n  name: Pair\n  components:\n    - type: Holder\n      fields: {target: Wing, other: Wing}\n"
-            "  children:\n    - name: Wing\n      components: [{type: Holder}]\n");
-    d.Write("scenes/s.yaml",
-            "objects:\n"
-            "  - name: A\n    tag: GameController\n    position: [1, 2]\n"
-            "    components:\n      - type: Holder\n        fields:\n          count: 5\n          target: B/C\n"
-            "          spots: [{x: 1.5, spawnObject: shots/bullet}]\n"
-            "  - name: B\n    children:\n      - name: C\n        active: false\n"
-            "  - template: pair\n    name: P\n    set: {\"Wing/Holder.count\": 9}\n");
+    d.Write(
+        "templates/pair.yaml",
+        "root:\n  name: Pair\n  components:\n    - type: Holder\n      fields: {target: Wing, other: Wing}\n"
+        "  children:\n    - name: Wing\n      components: [{type: Holder}]\n");
+    d.Write(
+        "scenes/s.yaml",
+        "objects:\n"
+        "  - name: A\n    tag: GameController\n    position: [1, 2]\n"
+        "    components:\n      - type: Holder\n        fields:\n          count: 5\n          target: B/C\n"
+        "          spots: [{x: 1.5, spawnObject: shots/bullet}]\n"
+        "  - name: B\n    children:\n      - name: C\n        active: false\n"
+        "  - template: pair\n    name: P\n    set: {\"Wing/Holder.count\": 9}\n");
     Loaded l(d.root());
     l.world.LoadSceneNow("s");
     auto* a = l.world.FindByPath("A");
@@ -151,7 +154,8 @@ TEST(Loader, RowFieldsReadEachElementUnderItsRowsNameAndCopiesRemapThem) {
 TEST(Loader, PooledCopiesAreReusedWithFreshIdentityAndValues) {
     DataDir d;
     d.Write("templates/shots/bullet.yaml", kShot);
-    d.Write("scenes/s.yaml", "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
+    d.Write("scenes/s.yaml",
+            "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
     Loaded l(d.root());
     l.world.LoadSceneNow("s");
     auto shot = l.world.FindByPath("A")->GetComponent<Holder>()->shot;

@@ -17,7 +17,7 @@ namespace uitest {
 // Records every call it gets, as "Op(arg)".
 class Recorder : public engine::Component {
     ENGINE_COMPONENT(Recorder)
-public:
+  public:
     static inline std::vector<std::string>* calls = nullptr;
     std::string label;  // told apart in the record: "label.Op(arg)"
 
@@ -26,7 +26,7 @@ public:
     void Flag(bool on) { Note(std::string("Flag(") + (on ? "true" : "false") + ")"); }
     void Say(std::string_view s) { Note("Say(" + std::string(s) + ")"); }
 
-private:
+  private:
     void Note(const std::string& s) {
         if (calls) calls->push_back(label.empty() ? s : label + "." + s);
     }
@@ -44,7 +44,7 @@ inline const engine::ClassInfo& Recorder::Describe() {
 }
 
 class DataDir {
-public:
+  public:
     DataDir() {
         root_ = std::filesystem::temp_directory_path() /
                 ("sortie-ui-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
@@ -57,7 +57,7 @@ public:
     }
     std::string root() const { return root_.string(); }
 
-private:
+  private:
     static inline int n_ = 0;
     std::filesystem::path root_;
 };
@@ -79,7 +79,8 @@ struct UiGame {
     }
     static std::string DataRoot() {
         if (const char* d = std::getenv("SORTIE_DATA")) return d;
-        return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data")
+        return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+                "data")
             .string();
     }
     void Load(const std::string& yaml) {

@@ -117,7 +117,7 @@ TEST(GuardedPlacements, OneResultPerShowAndFailedOnTimeout) {
 }
 
 class HouseAds : public ::testing::Test {
-protected:
+  protected:
     engine::Store store;
     HouseAdService ads{store, HouseAdService::Settings{}};
     void SetUp() override { ads.SetScreenSize(1280, 720); }

@@ -28,7 +28,8 @@ namespace {
 
 std::string DataDir() {
     if (const char* v = std::getenv("SORTIE_DATA"); v && *v) return v;
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data").string();
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data")
+        .string();
 }
 
 constexpr int kFramesPerSecond = 60;  // the play frame rate: the steering steps are per frame
@@ -99,7 +100,8 @@ TEST_P(GameScene, SelectedAircraftFliesAMinuteOfBattle) {
             g->Step(1);
         }
         ASSERT_EQ(w.sceneName(), "game");
-        ASSERT_EQ(ActiveCraft(w), std::vector<std::string>{std::string(row->aircraft)}) << "at " << second << " s";
+        ASSERT_EQ(ActiveCraft(w), std::vector<std::string>{std::string(row->aircraft)})
+            << "at " << second << " s";
     }
 
     EXPECT_GE(director->currentWave, 1) << "the first wave was cleared";

@@ -34,7 +34,7 @@ std::string Folder(const char* env, const char* beside) {
 // The real data behind a stand-in battle, at dt 0.125, with a scripted ad service. The hangar logs
 // the selected index every frame; the log is kept quiet.
 class Shipped {
-public:
+  public:
     Shipped() : game_(Options()), services_(ads, ads) {
         previousSink_ = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
         services_.Install(game_.world());
@@ -84,7 +84,7 @@ public:
         return {rt->rect.x + rt->rect.width / 2, rt->rect.y + rt->rect.height / 2};
     }
 
-private:
+  private:
     static platform::HeadlessGame::Options Options() {
         platform::HeadlessGame::Options o;
         o.dataRoots = {Folder("SORTIE_FIXTURES", "tests/fixtures") + "/menus", Folder("SORTIE_DATA", "data")};
@@ -172,7 +172,8 @@ TEST(ShippedHangar, EverySelectionLightsItsOwnCardWithItsOwnStatistics) {
         s.Step();
         for (int i = 0; i < 17; ++i) {
             EXPECT_EQ(s.Active(Card(i, "Highlight")), i == d.index) << d.index << " card " << i;
-            EXPECT_EQ(s.Get<engine::Toggle>(Card(i, "Toggle"))->isOn, i == d.index) << d.index << " card " << i;
+            EXPECT_EQ(s.Get<engine::Toggle>(Card(i, "Toggle"))->isOn, i == d.index)
+                << d.index << " card " << i;
         }
         EXPECT_EQ(s.Text(Card(d.index, "Highlight/Lv")), "1") << d.index;
         EXPECT_EQ(s.Text(Card(d.index, "Highlight/Hp")), d.hp) << d.index;

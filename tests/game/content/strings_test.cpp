@@ -47,9 +47,12 @@ TEST(Strings, ABrokenFileNamesTheLineAndTheKey) {
     EXPECT_GT(s.generation(), before);
     EXPECT_EQ(s.Get("missing"), "missing");
 
-    for (auto [locale, language] : {std::pair{"ko", Strings::Language::Korean}, {"ko_KR", Strings::Language::Korean},
-                                    {"ko-KR", Strings::Language::Korean}, {"en", Strings::Language::English},
-                                    {"kok", Strings::Language::English}, {"", Strings::Language::English}})
+    for (auto [locale, language] : {std::pair{"ko", Strings::Language::Korean},
+                                    {"ko_KR", Strings::Language::Korean},
+                                    {"ko-KR", Strings::Language::Korean},
+                                    {"en", Strings::Language::English},
+                                    {"kok", Strings::Language::English},
+                                    {"", Strings::Language::English}})
         EXPECT_EQ(Strings::ForLocale(locale), language) << locale;
 }
 
@@ -89,7 +92,11 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
         g.Step(1);
         EXPECT_EQ(title->text, "HANGAR");
         // The F86 is never locked: its card's lock caption stays empty in every language.
-        EXPECT_EQ(g.world().FindByPath("Canvas/Viewport/List/Card0/Lock/Caption")->GetComponent<engine::Text>()->text, "");
+        EXPECT_EQ(g.world()
+                      .FindByPath("Canvas/Viewport/List/Card0/Lock/Caption")
+                      ->GetComponent<engine::Text>()
+                      ->text,
+                  "");
     }
 }
 

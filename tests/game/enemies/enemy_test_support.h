@@ -64,7 +64,8 @@ inline std::string EnvDir(const char* name, const char* relative) {
         .string();
 }
 
-inline std::unique_ptr<platform::HeadlessGame> MakeGame(const std::string& area, float dt, uint64_t seed = 1) {
+inline std::unique_ptr<platform::HeadlessGame> MakeGame(const std::string& area, float dt,
+                                                        uint64_t seed = 1) {
     platform::HeadlessGame::Options o;
     o.dataRoots = {EnvDir("SORTIE_FIXTURES", "tests/fixtures") + "/" + area, EnvDir("SORTIE_DATA", "data")};
     o.dt = dt;

@@ -22,11 +22,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameClasses.h"
-#include "engine/ui/Strings.h"
 #include "platform/headless/HeadlessGame.h"
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/FontSet.h"
@@ -87,7 +87,9 @@ struct Item {
 class ScreenLayout {
   public:
     ScreenLayout(const std::string& scene, Size size, engine::Strings::Language language)
-        : game_(Options(size)), host_(sortie::PlayHost::Config{}), fonts_(platform::FontFinder::FindKorean()) {
+        : game_(Options(size)),
+          host_(sortie::PlayHost::Config{}),
+          fonts_(platform::FontFinder::FindKorean()) {
         host_.Setup(game_.world(), game_.store());
         game_.world().GetService<engine::Strings>()->SetLanguage(language);
         game_.LoadScene(scene);
@@ -226,43 +228,43 @@ bool OffScreen(const Rect& r, const Rect& window) {
 
 TEST(ScreenLayout, LabelsAndButtonsStayApartInsideTheWindowAndAreTappable) {
     for (const char* scene : kScenes) {
-      for (auto language : {engine::Strings::Language::English, engine::Strings::Language::Korean}) {
-        for (Size size : kSizes) {
-            SCOPED_TRACE(testing::Message() << scene << " in " << engine::Strings::Code(language) << " at " << size.w
-                                            << "x" << size.h);
-            ScreenLayout s(scene, size, language);
-            ASSERT_FALSE(s.buttons.empty() && std::string(scene) != "game") << "nothing to tap";
-            auto check = [&](const std::vector<Item>& items, const char* kind) {
-                for (size_t i = 0; i < items.size(); ++i) {
-                    const Item& a = items[i];
-                    if (OffScreen(a.box, s.window_)) continue;  // parked off screen: not shown
-                    EXPECT_TRUE(Inside(a.box, s.window_))
-                        << kind << " " << a.what << " " << Describe(a.box) << " leaves the window";
-                    for (size_t j = i + 1; j < items.size(); ++j) {
-                        const Item& b = items[j];
-                        if (OffScreen(b.box, s.window_)) continue;
-                        if (a.object && b.object &&
-                            (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)))
-                            continue;
-                        if (a.text == b.text && !a.text.empty() && Shadow(a.box, b.box)) continue;
-                        EXPECT_FALSE(Overlap(a.box, b.box))
-                            << kind << "s overlap: " << a.what << " " << Describe(a.box) << " and " << b.what
-                            << " " << Describe(b.box);
+        for (auto language : {engine::Strings::Language::English, engine::Strings::Language::Korean}) {
+            for (Size size : kSizes) {
+                SCOPED_TRACE(testing::Message() << scene << " in " << engine::Strings::Code(language)
+                                                << " at " << size.w << "x" << size.h);
+                ScreenLayout s(scene, size, language);
+                ASSERT_FALSE(s.buttons.empty() && std::string(scene) != "game") << "nothing to tap";
+                auto check = [&](const std::vector<Item>& items, const char* kind) {
+                    for (size_t i = 0; i < items.size(); ++i) {
+                        const Item& a = items[i];
+                        if (OffScreen(a.box, s.window_)) continue;  // parked off screen: not shown
+                        EXPECT_TRUE(Inside(a.box, s.window_))
+                            << kind << " " << a.what << " " << Describe(a.box) << " leaves the window";
+                        for (size_t j = i + 1; j < items.size(); ++j) {
+                            const Item& b = items[j];
+                            if (OffScreen(b.box, s.window_)) continue;
+                            if (a.object && b.object &&
+                                (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)))
+                                continue;
+                            if (a.text == b.text && !a.text.empty() && Shadow(a.box, b.box)) continue;
+                            EXPECT_FALSE(Overlap(a.box, b.box))
+                                << kind << "s overlap: " << a.what << " " << Describe(a.box) << " and "
+                                << b.what << " " << Describe(b.box);
+                        }
                     }
+                };
+                check(s.labels, "label");
+                check(s.buttons, "button");
+                for (const Item& b : s.buttons) {
+                    if (!b.object) continue;                                // the banner
+                    if (!b.whole || OffScreen(b.box, s.window_)) continue;  // scrolled partly out of its list
+                    const engine::Vec2 centre{b.box.x + b.box.width * 0.5f, b.box.y + b.box.height * 0.5f};
+                    const GameObject* hit = s.ui().WidgetAt(centre);
+                    EXPECT_EQ(hit, b.object) << "a tap at the centre of " << b.what << " reaches "
+                                             << (hit ? PathOf(*hit) : std::string("nothing"));
                 }
-            };
-            check(s.labels, "label");
-            check(s.buttons, "button");
-            for (const Item& b : s.buttons) {
-                if (!b.object) continue;                                // the banner
-                if (!b.whole || OffScreen(b.box, s.window_)) continue;  // scrolled partly out of its list
-                const engine::Vec2 centre{b.box.x + b.box.width * 0.5f, b.box.y + b.box.height * 0.5f};
-                const GameObject* hit = s.ui().WidgetAt(centre);
-                EXPECT_EQ(hit, b.object) << "a tap at the centre of " << b.what << " reaches "
-                                         << (hit ? PathOf(*hit) : std::string("nothing"));
             }
         }
-      }
     }
 }
 

@@ -40,9 +40,9 @@ TEST(YRNPlaySound, PicksTheClipAtTheFloorOfRTimesTheCount) {
         size_t count, index;
     };
     const Case cases[] = {
-        {0, 3, 0}, {0.3333f, 3, 0}, {0.34f, 3, 1}, {0.99f, 3, 2},
-        {1, 3, 2},  // r = 1 may be drawn: the last clip, not one past it
-        {1, 1, 0}, {0.5f, 1, 0}, {0.5f, 4, 2},
+        {0, 3, 0},     {0.3333f, 3, 0}, {0.34f, 3, 1},
+        {0.99f, 3, 2}, {1, 3, 2},  // r = 1 may be drawn: the last clip, not one past it
+        {1, 1, 0},     {0.5f, 1, 0},    {0.5f, 4, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(YRNPlaySound::ClipIndex(c.r, c.count), c.index) << "r " << c.r << " of " << c.count;

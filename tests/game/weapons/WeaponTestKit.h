@@ -22,35 +22,35 @@ namespace weapontest {
 // Records every DamageShield it is sent, with the amount as it arrived.
 class DamageRecorder : public engine::Component {
     ENGINE_COMPONENT(DamageRecorder)
-public:
+  public:
     std::vector<float> hits;
     void DamageShield(float amount) { hits.push_back(amount); }
 };
 inline const engine::ClassInfo& DamageRecorder::Describe() {
     static const engine::ClassInfo info = engine::ClassBuilder<DamageRecorder>("DamageRecorder")
-        .Op<&DamageRecorder::DamageShield>("DamageShield")
-        .Build();
+                                              .Op<&DamageRecorder::DamageShield>("DamageShield")
+                                              .Build();
     return info;
 }
 
 // Stands in for the wave director: records every AddScore.
 class ScoreRecorder : public engine::Component {
     ENGINE_COMPONENT(ScoreRecorder)
-public:
+  public:
     std::vector<int32_t> scores;
     void AddScore(int32_t value) { scores.push_back(value); }
 };
 inline const engine::ClassInfo& ScoreRecorder::Describe() {
-    static const engine::ClassInfo info = engine::ClassBuilder<ScoreRecorder>("ScoreRecorder")
-        .Op<&ScoreRecorder::AddScore>("AddScore")
-        .Build();
+    static const engine::ClassInfo info =
+        engine::ClassBuilder<ScoreRecorder>("ScoreRecorder").Op<&ScoreRecorder::AddScore>("AddScore").Build();
     return info;
 }
 
 // The folders CTest names, or else the ones beside this file (a test run by hand from anywhere).
 inline std::string FixtureRoot() {
     if (const char* f = std::getenv("SORTIE_FIXTURES")) return std::string(f) + "/weapons";
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "weapons")
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
+            "weapons")
         .string();
 }
 inline std::string DataRoot() {
@@ -79,9 +79,8 @@ inline platform::HeadlessGame::Options Options(float dt) {
 }
 
 class Arena {
-public:
-    explicit Arena(const std::string& scene = "arena", float dt = 0.125f)
-        : game(Options(dt)) {
+  public:
+    explicit Arena(const std::string& scene = "arena", float dt = 0.125f) : game(Options(dt)) {
         game.LoadScene(scene);
     }
 
@@ -89,7 +88,8 @@ public:
     void Step(int frames = 1) { game.Step(frames); }
     double time() { return world().time(); }
 
-    engine::GameObject* Spawn(const std::string& templatePath, engine::Vec3 pos = {}, engine::Vec3 euler = {}) {
+    engine::GameObject* Spawn(const std::string& templatePath, engine::Vec3 pos = {},
+                              engine::Vec3 euler = {}) {
         engine::TemplateRef t = engine::SceneLoader(world()).LoadTemplate(templatePath);
         return world().Instantiate(t, pos, euler);
     }

@@ -31,8 +31,8 @@ TEST(Shot, SpeedsUpTowardItsLimitAndSnapsToItFromAbove) {
     const Case cases[] = {
         // The first frame already moves at 10 + 1 x 0.125.
         {"accelerating, first frame", 10, 20, 1, 1, 10.125f, 10.125f * 0.125f},
-        {"accelerating, eight frames", 10, 20, 1, 8, 11, 0.125f * (10.125f + 10.25f + 10.375f + 10.5f + 10.625f +
-                                                                   10.75f + 10.875f + 11.0f)},
+        {"accelerating, eight frames", 10, 20, 1, 8, 11,
+         0.125f * (10.125f + 10.25f + 10.375f + 10.5f + 10.625f + 10.75f + 10.875f + 11.0f)},
         {"faster than the limit: set to it before moving", 30, 20, 1, 1, 20, 20 * 0.125f},
         // May pass the limit for one frame, then is set back to it.
         {"passes the limit once", 19.9f, 20, 8, 1, 20.9f, 20.9f * 0.125f},
@@ -162,8 +162,8 @@ TEST(Shot, IsShotDownWhenItsHitPointsRunOutAndPaysItsScore) {
     struct Case {
         const char* name;
         int32_t healthShot, score;
-        std::vector<float> hits;   // sent one per frame
-        int32_t survivesWith;      // health after the last hit, if still alive
+        std::vector<float> hits;  // sent one per frame
+        int32_t survivesWith;     // health after the last hit, if still alive
         bool removed;
         std::vector<int32_t> paid;
     };

@@ -25,13 +25,18 @@ struct TimingCase {
     float burstDelay;
     float burstShots;  // whole for WeaponCtrol
     float shotRate;
-    bool itemOnly;     // a fractional burst only the item mount has
+    bool itemOnly;  // a fractional burst only the item mount has
     double until;
     Rhythm expected;
 };
 
 const TimingCase kTimings[] = {
-    {"delay 1, three volleys 0.25 apart", 1, 3, 0.25f, false, 3.5,
+    {"delay 1, three volleys 0.25 apart",
+     1,
+     3,
+     0.25f,
+     false,
+     3.5,
      {{1.125, 1.375, 1.625, 2.875, 3.125, 3.375}, {1.75, 3.5}}},
     {"defaults", 0, 1, 0.5f, false, 2.5, {{0.5, 1.125, 1.75, 2.375}, {0.625, 1.25, 1.875, 2.5}}},
     {"2.5 volleys per burst means three", 1, 2.5f, 0.25f, true, 1.75, {{1.125, 1.375, 1.625}, {1.75}}},

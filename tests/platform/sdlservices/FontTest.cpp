@@ -51,18 +51,20 @@ TEST(FontFinder, WithoutAKoreanFontItPlaysOnWithTheFontThereIsAndSaysSo) {
     fs::copy_file(latin, dir / "fonts" / "Only.ttf", fs::copy_options::overwrite_existing);
     auto configure = [&](const char* fonts) {
         const fs::path conf = dir / (std::string(fonts) + ".conf");
-        std::ofstream(conf) << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>"
-                            << (dir / fonts).string() << "</dir><cachedir>" << (dir / "cache").string()
-                            << "</cachedir></fontconfig>";
+        std::ofstream(conf)
+            << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>"
+            << (dir / fonts).string() << "</dir><cachedir>" << (dir / "cache").string()
+            << "</cachedir></fontconfig>";
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     };
     configure("fonts");
     EXPECT_EQ(FontFinder::FindKorean(), "");
     std::string notice;
     EXPECT_EQ(FontFinder::Find("", "", &notice), (dir / "fonts" / "Only.ttf").string());
-    EXPECT_EQ(notice,
-              "no installed font covers Korean text, so Korean labels cannot be read; using Only.ttf (install "
-              "fonts-nanum)");
+    EXPECT_EQ(
+        notice,
+        "no installed font covers Korean text, so Korean labels cannot be read; using Only.ttf (install "
+        "fonts-nanum)");
     configure("none");
     EXPECT_EQ(MessageOf([] { FontFinder::Find("", ""); }),
               "no font is installed; install fonts-nanum or name a font file with --font FILE");
@@ -108,7 +110,7 @@ TEST(FontSet, MeasuresKoreanLabels) {
 
 // A software renderer on a memory surface: real textures, no video device.
 class TextCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888);
         ASSERT_NE(surface_, nullptr) << SDL_GetError();
@@ -190,7 +192,7 @@ TEST_F(TextCacheTest, DropsLabelsNotAskedForInTheLastIdleFrames) {
         cache.Get(std::to_string(frame * 10), 20, white);
         cache.EndFrame();
     }
-    EXPECT_EQ(cache.size(), TextCache::kIdleFrames + 1);  // the title and the latest scores
+    EXPECT_EQ(cache.size(), TextCache::kIdleFrames + 1);          // the title and the latest scores
     EXPECT_EQ(cache.renders(), 10 * TextCache::kIdleFrames + 1);  // the title was never redrawn
     for (uint64_t frame = 0; frame < TextCache::kIdleFrames; ++frame) cache.EndFrame();
     EXPECT_EQ(cache.size(), 0u);

@@ -28,7 +28,7 @@ Clip Tone(const std::string& name, float seconds, float pitch = 440) {
 
 // Collects log lines for the test's duration.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         previous_ = Log::SetSink([this](LogLevel level, std::string_view text) {
             lines.push_back(std::string(LogLevelName(level)) + ": " + std::string(text));
@@ -37,13 +37,13 @@ public:
     ~LogCapture() { Log::SetSink(std::move(previous_)); }
     std::vector<std::string> lines;
 
-private:
+  private:
     Log::Sink previous_;
 };
 
 // SDL's "dummy" driver: a real device as far as SDL_mixer knows, consuming samples in real time.
 class SdlAudioDummy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 };

@@ -116,11 +116,13 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         {"dt: 0", {"s.yaml:1:5: dt: 0 is outside 0.001..0.1"}},
         {"windowWidth: 1.5", {"s.yaml:1:14: windowWidth: expected a whole number, got \"1.5\""}},
         {"windowX: -99999", {"s.yaml:1:10: windowX: -99999 is outside -32768..32768"}},
-        {"language: fr", {"s.yaml:1:11: language: expected ko, en or \"\" (the system's language), got \"fr\""}},
+        {"language: fr",
+         {"s.yaml:1:11: language: expected ko, en or \"\" (the system's language), got \"fr\""}},
         {"keyFly: Nope", {"s.yaml:1:9: keyFly: expected a key name such as Q or Keypad 4, got \"Nope\""}},
         {"keyTurnLeft: D", {"s.yaml:1:14: keyTurnLeft: D has a fixed meaning in the game and cannot steer"}},
         {"keyTurnLeft: e\nkeyTurnRight: E",
-         {"s.yaml: keyTurnLeft, keyTurnRight and keyFly must be three different keys (E, E, W); using Q, E and W"}},
+         {"s.yaml: keyTurnLeft, keyTurnRight and keyFly must be three different keys (E, E, W); using Q, E "
+          "and W"}},
         {"volum: 0.5\nvsync: 3",
          {"s.yaml:1:1: volum: unknown setting (known: volume, muted, fullscreen, fontPath, vsync, dt, "
           "screenShake, "

@@ -69,7 +69,7 @@ TEST(UserPaths, ConfigFolderGuardsLikewise) {
 
 // Resolve against the real SDL: the folders it gives exist and sit where the guard says.
 class UserPathsResolve : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = std::filesystem::temp_directory_path() /
                 ("sortie_userpaths_" + std::to_string(getpid()) + "_" +

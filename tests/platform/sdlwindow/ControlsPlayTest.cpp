@@ -72,12 +72,23 @@ class Keyboard : public Player {
     void Hold(Key key, bool held) override {
         SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
         switch (key) {
-            case Key::Left: code = SDL_SCANCODE_LEFT; break;
-            case Key::Right: code = SDL_SCANCODE_RIGHT; break;
-            case Key::Up: code = SDL_SCANCODE_UP; break;
-            case Key::Down: code = SDL_SCANCODE_DOWN; break;
-            case Key::Enter: code = SDL_SCANCODE_RETURN; break;
-            default: FAIL() << "no key for this";
+            case Key::Left:
+                code = SDL_SCANCODE_LEFT;
+                break;
+            case Key::Right:
+                code = SDL_SCANCODE_RIGHT;
+                break;
+            case Key::Up:
+                code = SDL_SCANCODE_UP;
+                break;
+            case Key::Down:
+                code = SDL_SCANCODE_DOWN;
+                break;
+            case Key::Enter:
+                code = SDL_SCANCODE_RETURN;
+                break;
+            default:
+                FAIL() << "no key for this";
         }
         SDL_Event e{};
         e.type = held ? SDL_KEYDOWN : SDL_KEYUP;
@@ -103,7 +114,8 @@ class Pad : public Player {
     }
     void Hold(Key key, bool held) override {
         if (key == Key::Left || key == Key::Right) {  // the stick
-            SDL_JoystickSetVirtualAxis(joy_, SDL_CONTROLLER_AXIS_LEFTX, held ? (key == Key::Left ? -32000 : 32000) : 0);
+            SDL_JoystickSetVirtualAxis(joy_, SDL_CONTROLLER_AXIS_LEFTX,
+                                       held ? (key == Key::Left ? -32000 : 32000) : 0);
         } else {
             const int button = key == Key::Up     ? SDL_CONTROLLER_BUTTON_DPAD_UP
                                : key == Key::Down ? SDL_CONTROLLER_BUTTON_DPAD_DOWN

@@ -6,8 +6,8 @@
 namespace platform {
 using engine::DrawList;
 using engine::Rect;
-using engine::Vec2;
 using engine::Strings;
+using engine::Vec2;
 namespace {
 
 using A = PauseMenu::Action;
@@ -28,9 +28,8 @@ TEST(PauseMenu, EveryItemAsksForItsActionAndTheVolumeBarForWhereItIsPressed) {
         PauseMenu m;
         DrawList list;
         m.Build(list, canvas, {0.5f, false, true, true});
-        for (A a :
-             {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::ToggleLanguage, A::VolumeDown, A::VolumeUp,
-              A::BindTurnLeft, A::BindTurnRight, A::BindFly}) {
+        for (A a : {A::Resume, A::Restart, A::Hangar, A::ToggleMute, A::ToggleShake, A::ToggleLanguage,
+                    A::VolumeDown, A::VolumeUp, A::BindTurnLeft, A::BindTurnRight, A::BindFly}) {
             const PauseMenu::Item* it = Find(m, a);
             ASSERT_NE(it, nullptr);
             EXPECT_GE(it->rect.x, 0);
@@ -63,8 +62,8 @@ TEST(PauseMenu, KeysMoveAVisibleFocusAndActivateOrChangeTheVolume) {
     m.KeyPress(PauseMenu::Key::Up);
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::ToggleShake);
     for (int i = 0; i < 5; ++i) m.KeyPress(PauseMenu::Key::Down);  // past the controls to Resume
-    m.KeyPress(PauseMenu::Key::Down);  // Restart
-    m.KeyPress(PauseMenu::Key::Down);  // Hangar
+    m.KeyPress(PauseMenu::Key::Down);                              // Restart
+    m.KeyPress(PauseMenu::Key::Down);                              // Hangar
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Activate).action, A::Hangar);
     EXPECT_EQ(m.KeyPress(PauseMenu::Key::Left).action, A::None);  // not on the volume row
     m.KeyPress(PauseMenu::Key::Down);

@@ -29,16 +29,12 @@ TEST(SdlHaptics, PulsesReachTheDeviceVibrationClampedAndBadOnesDropped) {
         bool reaches;
         float strengthOut, secondsOut;
     } cases[] = {
-        {0.6f, 0.12f, true, 0.6f, 0.12f},  // as asked
-        {3.0f, 0.1f, true, 1.0f, 0.1f},    // too strong: full strength
-        {-1.0f, 0.1f, true, 0.0f, 0.1f},   // below nothing: none
-        {inf, 0.1f, true, 1.0f, 0.1f},
-        {0.5f, 30.0f, true, 0.5f, 1.0f},   // at most a second
-        {0.5f, inf, true, 0.5f, 1.0f},
-        {0.5f, 0.0f, false, 0, 0},         // no length
-        {0.5f, -0.2f, false, 0, 0},
-        {0.5f, nan, false, 0, 0},
-        {nan, 0.1f, false, 0, 0},
+        {0.6f, 0.12f, true, 0.6f, 0.12f},                                   // as asked
+        {3.0f, 0.1f, true, 1.0f, 0.1f},                                     // too strong: full strength
+        {-1.0f, 0.1f, true, 0.0f, 0.1f},                                    // below nothing: none
+        {inf, 0.1f, true, 1.0f, 0.1f},    {0.5f, 30.0f, true, 0.5f, 1.0f},  // at most a second
+        {0.5f, inf, true, 0.5f, 1.0f},    {0.5f, 0.0f, false, 0, 0},        // no length
+        {0.5f, -0.2f, false, 0, 0},       {0.5f, nan, false, 0, 0},        {nan, 0.1f, false, 0, 0},
     };
     for (const Case& c : cases) {
         got.clear();

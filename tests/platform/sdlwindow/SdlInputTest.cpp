@@ -262,7 +262,8 @@ namespace {
 TEST(SdlInput, BoundKeysSteerAndTheFixedKeysCannotBeBound) {
     SdlInput in;
     Key k;
-    for (auto [code, key] : {std::pair{SDL_SCANCODE_Q, Key::Left}, {SDL_SCANCODE_E, Key::Right}, {SDL_SCANCODE_W, Key::Up}}) {
+    for (auto [code, key] :
+         {std::pair{SDL_SCANCODE_Q, Key::Left}, {SDL_SCANCODE_E, Key::Right}, {SDL_SCANCODE_W, Key::Up}}) {
         ASSERT_TRUE(in.KeyFor(code, &k));
         EXPECT_EQ(k, key);
     }
@@ -272,9 +273,9 @@ TEST(SdlInput, BoundKeysSteerAndTheFixedKeysCannotBeBound) {
     EXPECT_EQ(k, Key::Right);
     ASSERT_TRUE(in.KeyFor(SDL_SCANCODE_LEFT, &k));  // the arrows stay
     EXPECT_EQ(k, Key::Left);
-    for (SDL_Scancode fixed : {SDL_SCANCODE_D, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P, SDL_SCANCODE_M, SDL_SCANCODE_F3,
-                               SDL_SCANCODE_F11, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_UP,
-                               SDL_SCANCODE_TAB, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_UNKNOWN})
+    for (SDL_Scancode fixed : {SDL_SCANCODE_D, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P, SDL_SCANCODE_M,
+                               SDL_SCANCODE_F3, SDL_SCANCODE_F11, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN,
+                               SDL_SCANCODE_UP, SDL_SCANCODE_TAB, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_UNKNOWN})
         EXPECT_FALSE(SdlInput::Bindable(fixed)) << SDL_GetScancodeName(fixed);
     EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_A));
     EXPECT_TRUE(SdlInput::Bindable(SDL_SCANCODE_KP_4));
