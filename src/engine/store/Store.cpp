@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/store/StoreDatabase.h"
@@ -84,6 +85,16 @@ void Store::DeleteAll() {
     if (writer_) clearPending_ = true;
     changedSinceOpen_ = true;
     if (observer_) observer_(std::string_view(), nullptr);
+}
+
+void Store::OpenForPlay(const std::string& path, const std::string& memoryOnlyReason) {
+    if (path.empty()) {
+        SetMemoryOnlyReason(memoryOnlyReason);
+        return;
+    }
+    std::string error;
+    bool inUse = false;
+    if (!OpenDurable(path, &error, &inUse) && inUse) throw std::runtime_error(error);
 }
 
 bool Store::OpenDurable(const std::string& path, std::string* error, bool* inUse) {

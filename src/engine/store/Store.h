@@ -70,6 +70,11 @@ class Store {
     //   a notice tells the player that this session's progress is not being saved, and at Close one
     //   last try is made to save it (see Close).
     bool OpenDurable(const std::string& path, std::string* error, bool* inUse = nullptr);
+    // How a game opens the store it plays on: durable at `path` (OpenDurable) where it can be, else
+    // in memory, which the store tells the player. Throws std::runtime_error with OpenDurable's
+    // message only when another running copy holds the file. An empty `path` keeps the store in
+    // memory, with `memoryOnlyReason` as what SavingProblem says ("" to say nothing).
+    void OpenForPlay(const std::string& path, const std::string& memoryOnlyReason = {});
     bool IsDurable() const { return writer_ != nullptr; }
 
     // Once per frame with real (wall) time in seconds: hands the changes since the last hand-off to

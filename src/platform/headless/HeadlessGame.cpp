@@ -21,14 +21,7 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
     world_->SetScreenSize(options_.screenWidth, options_.screenHeight);
     world_->SetTrace(options_.trace);
     store_ = std::make_unique<Store>();
-    if (!options_.storePath.empty()) {
-        // Only another running copy stops the game; any other trouble leaves a store in memory,
-        // and the store tells the player.
-        std::string error;
-        bool inUse = false;
-        if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
-            throw std::runtime_error(error);
-    }
+    store_->OpenForPlay(options_.storePath);
     world_->SetStore(store_.get());
     audio_ = std::make_unique<RecordingAudioOutput>();
     services_ = std::make_unique<EngineServices>(*world_, audio_.get());

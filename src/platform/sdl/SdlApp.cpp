@@ -84,16 +84,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     muted_ = v.muted || options_.muted;
 
     store_ = std::make_unique<Store>();
-    if (!options_.storePath.empty()) {
-        // Only another running copy stops the game; any other trouble leaves a store in memory,
-        // and the store tells the player.
-        std::string error;
-        bool inUse = false;
-        if (!store_->OpenDurable(options_.storePath, &error, &inUse) && inUse)
-            throw std::runtime_error(error);
-    } else if (!options_.memoryOnlyReason.empty()) {
-        store_->SetMemoryOnlyReason(options_.memoryOnlyReason);
-    }
+    store_->OpenForPlay(options_.storePath, options_.memoryOnlyReason);
     world_ = std::make_unique<World>();
     world_->dataRoots() = options_.dataRoots;
     world_->SetFrameTime(options_.dt);
