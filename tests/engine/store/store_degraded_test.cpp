@@ -105,6 +105,20 @@ int InChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+// A store file at `path` that holds one decoration, closed.
+void SaveOneDecoration(const std::string& path) {
+    Store store;
+    std::string error;
+    ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
+    store.SetInt("decoration", 1);
+}
+
+// More rows than the limited file has room for.
+void SetManyKeys(Store& store) {
+    for (int n = 0; n < 300; ++n)
+        store.SetInt("a key long enough to need more pages " + std::to_string(n), n);
+}
+
 TEST(StoreDegraded, DiskFullAtTheStartOfAFreshStorePlaysInMemoryAndSavesAtExitWhenThereIsRoom) {
     TempFolder dir;
     ASSERT_TRUE(dir.ok());
@@ -135,12 +149,7 @@ TEST(StoreDegraded, DiskThatFillsMidRunKeepsTheChangesAndWritesThemWhenRoomComes
     TempFolder dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir.File("progress.db");
-    {
-        Store store;
-        std::string error;
-        ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
-        store.SetInt("decoration", 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveOneDecoration(path));
     const int failed = InChild([&] {
         LogCapture log;
         Notices notices;
@@ -149,8 +158,7 @@ TEST(StoreDegraded, DiskThatFillsMidRunKeepsTheChangesAndWritesThemWhenRoomComes
         std::string error;
         if (!store.OpenDurable(path, &error)) return 1;
         LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
-        for (int n = 0; n < 300; ++n)
-            store.SetInt("a key long enough to need more pages " + std::to_string(n), n);
+        SetManyKeys(store);
         store.CommitSoon();
         if (!WaitFor([&] { return store.Stats().failedCommits >= 1; })) return 2;
         double t = 10;
@@ -179,12 +187,7 @@ TEST(StoreDegraded, DiskThatStaysFullToTheEndTellsWhatIsLostAndKeepsTheFileAsItW
     TempFolder dir;
     ASSERT_TRUE(dir.ok());
     const std::string path = dir.File("progress.db");
-    {
-        Store store;
-        std::string error;
-        ASSERT_TRUE(store.OpenDurable(path, &error)) << error;
-        store.SetInt("decoration", 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveOneDecoration(path));
     const int failed = InChild([&] {
         LogCapture log;
         Notices notices;
@@ -194,8 +197,7 @@ TEST(StoreDegraded, DiskThatStaysFullToTheEndTellsWhatIsLostAndKeepsTheFileAsItW
         if (!store.OpenDurable(path, &error)) return 1;
         LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
         store.SetInt("decoration", 2);
-        for (int n = 0; n < 300; ++n)
-            store.SetInt("a key long enough to need more pages " + std::to_string(n), n);
+        SetManyKeys(store);
         store.CommitSoon();
         if (!WaitFor([&] { return store.Stats().failedCommits >= 1; })) return 2;
         store.SetInt("bestScore", 3612);  // a change made while the disk is full
