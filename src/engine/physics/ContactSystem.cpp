@@ -8,11 +8,14 @@
 
 namespace engine {
 namespace {
-uint64_t Pack(SlotId s) {
-    return (static_cast<uint64_t>(s.index) << 32) | s.generation;
+// An (index, generation) id (a handle slot, a collider) as one 64-bit key, and back.
+template <class Id>
+uint64_t Pack(Id id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
-SlotId Unpack(uint64_t u) {
-    return {static_cast<uint32_t>(u >> 32), static_cast<uint32_t>(u & 0xffffffffu)};
+template <class Id>
+Id Unpack(uint64_t key) {
+    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
 }
 }  // namespace
 
@@ -43,19 +46,10 @@ ContactSystem::~ContactSystem() {
     }
 }
 
-namespace {
-uint64_t KeyOf(ColliderId id) {
-    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
-ColliderId IdOfKey(uint64_t key) {
-    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
-}
-}  // namespace
-
 template <class Fn>
 void ContactSystem::ForEachOfKey(uint64_t key, Fn&& fn) {
     if (!(key & kListKey)) {
-        fn(IdOfKey(key));
+        fn(Unpack<ColliderId>(key));
         return;
     }
     for (ColliderId id : lists_[static_cast<size_t>(key & ~kListKey)]) fn(id);
@@ -80,7 +74,7 @@ void ContactSystem::Add(Collider2D& c) {
     Transform& t = o.transform();
     Place(c.id_, t);
     if (!t.watcher()) {
-        t.Watch(this, KeyOf(c.id_));
+        t.Watch(this, Pack(c.id_));
         return;
     }
     // A second collider on the object: its colliders go into a list.
@@ -94,7 +88,7 @@ void ContactSystem::Add(Collider2D& c) {
             list = static_cast<uint32_t>(lists_.size());
             lists_.emplace_back();
         }
-        lists_[list].push_back(IdOfKey(key));
+        lists_[list].push_back(Unpack<ColliderId>(key));
         key = kListKey | list;
         t.Watch(this, key);
     }
@@ -107,13 +101,13 @@ void ContactSystem::Remove(Collider2D& c) {
     if (t.watcher() == this) {
         const uint64_t key = t.watchKey();
         if (!(key & kListKey)) {
-            if (IdOfKey(key) == c.id_) t.Watch(nullptr, 0);
+            if (Unpack<ColliderId>(key) == c.id_) t.Watch(nullptr, 0);
         } else {
             const uint32_t list = static_cast<uint32_t>(key & ~kListKey);
             auto& ids = lists_[list];
             std::erase(ids, c.id_);
             if (ids.size() == 1) {
-                t.Watch(this, KeyOf(ids.front()));
+                t.Watch(this, Pack(ids.front()));
                 ids.clear();
                 freeLists_.push_back(list);
             }
@@ -140,7 +134,7 @@ void ContactSystem::ShapeChanged(Collider2D& c) {
 
 void ContactSystem::PoseChanged(Transform& t, uint64_t key) {
     if (!(key & kListKey)) {
-        Place(IdOfKey(key), t);
+        Place(Unpack<ColliderId>(key), t);
         return;
     }
     const Vec3 p = t.position();
@@ -152,7 +146,7 @@ void ContactSystem::PoseChanged(Transform& t, uint64_t key) {
 void ContactSystem::StateChanged(GameObject& o, uint64_t key) {
     const bool active = o.activeInHierarchy();
     ForEachOfKey(key, [&](ColliderId id) {
-        auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack(contacts_.UserData(id))));
+        auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack<SlotId>(contacts_.UserData(id))));
         contacts_.SetLayer(id, o.layer());
         contacts_.SetEnabled(id, active && c && c->enabled_);
     });
@@ -169,7 +163,7 @@ void ContactSystem::Deliver(bool enter) {
     auto pairs = enter ? contacts_.Entered() : contacts_.Staying();
     auto alive = [this](ColliderId id, uint64_t user) -> Collider2D* {
         if (!contacts_.IsLive(id)) return nullptr;
-        auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack(user)));
+        auto* c = static_cast<Collider2D*>(world_.slots().Resolve(Unpack<SlotId>(user)));
         if (!c || !c->enabled_) return nullptr;
         GameObject& o = c->gameObject();
         if (!o.activeInHierarchy() || o.removalRequestedSince(dispatchMark_)) return nullptr;
