@@ -113,6 +113,21 @@ void SaveOneDecoration(const std::string& path) {
     store.SetInt("decoration", 1);
 }
 
+// What a child that fills the disk holds: the log, the notices and the store, open at `path` with
+// the file held at the size it has.
+struct FullDisk {
+    LogCapture log;
+    Notices notices;
+    Store store;
+    bool Open(const std::string& path) {
+        notices.Attach(store);
+        std::string error;
+        if (!store.OpenDurable(path, &error)) return false;
+        LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
+        return true;
+    }
+};
+
 // More rows than the limited file has room for.
 void SetManyKeys(Store& store) {
     for (int n = 0; n < 300; ++n)
@@ -151,13 +166,10 @@ TEST(StoreDegraded, DiskThatFillsMidRunKeepsTheChangesAndWritesThemWhenRoomComes
     const std::string path = dir.File("progress.db");
     ASSERT_NO_FATAL_FAILURE(SaveOneDecoration(path));
     const int failed = InChild([&] {
-        LogCapture log;
-        Notices notices;
-        Store store;
-        notices.Attach(store);
-        std::string error;
-        if (!store.OpenDurable(path, &error)) return 1;
-        LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
+        FullDisk full;
+        if (!full.Open(path)) return 1;
+        Store& store = full.store;
+        Notices& notices = full.notices;
         SetManyKeys(store);
         store.CommitSoon();
         if (!WaitFor([&] { return store.Stats().failedCommits >= 1; })) return 2;
@@ -189,13 +201,10 @@ TEST(StoreDegraded, DiskThatStaysFullToTheEndTellsWhatIsLostAndKeepsTheFileAsItW
     const std::string path = dir.File("progress.db");
     ASSERT_NO_FATAL_FAILURE(SaveOneDecoration(path));
     const int failed = InChild([&] {
-        LogCapture log;
-        Notices notices;
-        Store store;
-        notices.Attach(store);
-        std::string error;
-        if (!store.OpenDurable(path, &error)) return 1;
-        LimitFileSize(static_cast<rlim_t>(fs::file_size(path)));
+        FullDisk full;
+        if (!full.Open(path)) return 1;
+        Store& store = full.store;
+        Notices& notices = full.notices;
         store.SetInt("decoration", 2);
         SetManyKeys(store);
         store.CommitSoon();
