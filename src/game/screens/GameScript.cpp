@@ -64,11 +64,7 @@ void GameScript::Update() {
         if (auto* keeper = world().GetService<engine::ProgressKeeper>())
             keeper->KeepBeforeClear(world().store());
         if (auto* notices = world().GetService<engine::Notices>())
-            notices->Post(
-                std::string(Say(world(), "notice.progressCleared",
-                                "Progress cleared. To bring it back, close the game and run: sortie "
-                                "restore-progress")),
-                10);
+            notices->Post({"notice.progressCleared"}, 10);
     }
     clearing_ = held;
     if (held) world().store().DeleteAll();

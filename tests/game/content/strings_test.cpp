@@ -2,7 +2,11 @@
 // of the shipped scenes known, and a change of language rewriting the labels at once.
 #include <gtest/gtest.h>
 
+#include <yaml-cpp/yaml.h>
+
 #include <cstdlib>
+#include <regex>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
@@ -97,6 +101,44 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
                       ->GetComponent<engine::Text>()
                       ->text,
                   "");
+    }
+}
+
+TEST(Strings, PlaceholdersAreFilledWithTheirValuesAsTheyStand) {
+    const Strings::Values values = {{"path", "/home/a {where} %s %n"}, {"where", "s.yaml:3"}, {"empty", ""}};
+    struct Case {
+        const char* pattern;
+        const char* filled;
+    } cases[] = {
+        {"at {where}", "at s.yaml:3"},
+        {"{path}: {where}", "/home/a {where} %s %n: s.yaml:3"},  // a value is never read again
+        {"[{empty}]", "[]"},
+        {"{unknown} {where}", "{unknown} s.yaml:3"},
+        {"{where", "{where"},
+        {"{{where}}", "{s.yaml:3}"},
+        {"%s {}", "%s {}"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Strings::Substitute(c.pattern, values), c.filled) << c.pattern;
+    Strings s = Strings::Parse("k: {ko: \"{where} 에서\", en: \"at {where}\"}", "s.yaml");
+    EXPECT_EQ(s.Fill("k", values), "s.yaml:3 에서");
+    s.SetLanguage(Strings::Language::English);
+    EXPECT_EQ(s.Fill("k", values), "at s.yaml:3");
+}
+
+TEST(Strings, BothLanguagesOfEveryShippedTextHaveTheSamePlaceholders) {
+    const YAML::Node root = YAML::LoadFile(DataRoot() + "/strings.yaml");
+    const std::regex placeholder(R"(\{([A-Za-z]+)\})");
+    const auto names = [&](const std::string& text) {
+        std::set<std::string> out;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+             it != std::sregex_iterator(); ++it)
+            out.insert((*it)[1]);
+        return out;
+    };
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string key = it->first.Scalar();
+        EXPECT_EQ(names(it->second["ko"].Scalar()), names(it->second["en"].Scalar())) << key;
     }
 }
 
