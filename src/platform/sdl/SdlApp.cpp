@@ -559,7 +559,8 @@ float SdlApp::DrawFrame(bool last) {
         f.renderer = window_->RendererName();
         f.vsync = window_->vsync();
         const float ppu = view.PixelsPerWorldUnit();
-        debug_.Build(overlay_, f, services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
+        debug_.Build(overlay_, f, services_->strings(),
+                     services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
                      ppu > 0 ? 1.5f / ppu : 0.02f, view.CanvasSize());
         renderer_->Draw(overlay_, view);
     }

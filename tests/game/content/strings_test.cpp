@@ -142,4 +142,37 @@ TEST(Strings, BothLanguagesOfEveryShippedTextHaveTheSamePlaceholders) {
     }
 }
 
+// The results change language while they show, with the figures they showed: a clear of the
+// progress (D held) since they were written changes nothing on screen.
+TEST(Strings, TheResultsChangeLanguageWhileTheyShowWithTheSameFigures) {
+    platform::HeadlessGame::Options o;
+    o.dataRoots = {DataRoot()};
+    o.registerClasses = game::RegisterGameClasses;
+    platform::HeadlessGame g(o);
+    g.store().SetInt("score", 250);
+    g.store().SetInt("bestScore", 400);
+    g.store().SetInt("decoration", 5);
+    g.LoadScene("GameOver");
+    g.Step(1);
+    const auto text = [&](const char* path) {
+        return g.world().FindByPath(path)->GetComponent<engine::Text>()->text;
+    };
+    const std::string korean[] = {text("Canvas/Report/ScoreText"), text("Canvas/Report/BestScoreText"),
+                                  text("Canvas/Report/DecorationText")};
+    EXPECT_EQ(korean[0], "점수 : 250");
+    EXPECT_EQ(korean[1], "베스트 점수 : 400");
+    EXPECT_EQ(korean[2], "훈장  7 획득   +2");
+    g.SetKey(engine::Key::D, true);
+    g.Step(1);
+    g.SetKey(engine::Key::D, false);
+    g.Step(1);
+    EXPECT_EQ(g.store().GetInt("score", -1), -1);  // cleared
+    EXPECT_EQ(text("Canvas/Report/ScoreText"), korean[0]);
+    g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+    g.Step(1);
+    EXPECT_EQ(text("Canvas/Report/ScoreText"), "SCORE : 250");
+    EXPECT_EQ(text("Canvas/Report/BestScoreText"), "BEST SCORE : 400");
+    EXPECT_EQ(text("Canvas/Report/DecorationText"), "DECORATIONS  7 EARNED   +2");
+}
+
 }  // namespace
