@@ -49,12 +49,6 @@ std::string SceneList(const std::vector<std::string>& roots) {
 
 #if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 
-void ShowFatalError(const std::string& message) {
-    const std::string text = "Sortie cannot go on:\n\n" + message;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sortie", text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "sortie: no message box either: %s\n", SDL_GetError());
-}
-
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<platform::Replay> replay;
     if (!o.replay.empty()) replay = platform::Replay::Load(o.replay);
@@ -165,8 +159,6 @@ int RunRestoreProgress(const Options& o) {
 }
 
 #else
-
-void ShowFatalError(const std::string&) {}
 
 int RunRestoreProgress(const Options& o) {
     if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");

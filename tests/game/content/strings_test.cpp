@@ -4,8 +4,9 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -128,12 +129,17 @@ TEST(Strings, PlaceholdersAreFilledWithTheirValuesAsTheyStand) {
 
 TEST(Strings, BothLanguagesOfEveryShippedTextHaveTheSamePlaceholders) {
     const YAML::Node root = YAML::LoadFile(DataRoot() + "/strings.yaml");
-    const std::regex placeholder(R"(\{([A-Za-z]+)\})");
-    const auto names = [&](const std::string& text) {
+    // The {name}s of a text, names of letters only.
+    const auto names = [](const std::string& text) {
         std::set<std::string> out;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-             it != std::sregex_iterator(); ++it)
-            out.insert((*it)[1]);
+        for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            const size_t close = text.find('}', open);
+            if (close == std::string::npos) break;
+            const std::string name = text.substr(open + 1, close - open - 1);
+            if (!name.empty() &&
+                std::all_of(name.begin(), name.end(), [](char c) { return std::isalpha(c); }))
+                out.insert(name);
+        }
         return out;
     };
     for (auto it = root.begin(); it != root.end(); ++it) {
