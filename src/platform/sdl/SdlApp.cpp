@@ -71,10 +71,6 @@ void SaveSettings(Settings& s) {
 
 SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     : options_(std::move(options)), settings_(settings), host_(host), clock_(options_.dt) {
-    // From here on the log's warnings and errors are shown in the window too (stderr keeps its line).
-    previousNoticeSink_ = Log::SetNoticeSink([this](LogLevel, std::string_view, const NoticeText* notice) {
-        Post(notice ? *notice : NoticeText("notice.seeLog"));
-    });
     const Settings::Values& v = settings_.values();
     // Pads are optional: without the subsystem the game plays by touch, mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -194,7 +190,15 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     text_.reset();  // its textures go before the renderer
     window_.reset();
-    Log::SetNoticeSink(std::move(previousNoticeSink_));
+}
+
+SdlApp::LogNotices::LogNotices(SdlApp& app)
+    : previous_(Log::SetNoticeSink([&app](LogLevel, std::string_view, const NoticeText* notice) {
+          app.Post(notice ? *notice : NoticeText("notice.seeLog"));
+      })) {}
+
+SdlApp::LogNotices::~LogNotices() {
+    Log::SetNoticeSink(std::move(previous_));
 }
 
 void SdlApp::Post(NoticeText text, float seconds) {

@@ -215,8 +215,6 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     void ApplyLanguage();
     // A key pressed while the menu waits for one to bind.
     void BindKey(SDL_Scancode code);
-    NoticeBoard notices_;
-    engine::Log::NoticeSink previousNoticeSink_;
     engine::DrawList list_, overlay_;
     engine::Viewport view_;
     engine::Viewport overlayView_;
@@ -230,6 +228,22 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     int outputW_ = 1280, outputH_ = 720;
     double startSeconds_ = 0;
     double lastFrameStart_ = 0;
+
+    // The log's warnings and errors become notices from before the constructor's body runs until
+    // the members go: the last member, so its sink is taken away first, also when the constructor
+    // throws.
+    class LogNotices {
+      public:
+        explicit LogNotices(SdlApp& app);
+        ~LogNotices();
+        LogNotices(const LogNotices&) = delete;
+        LogNotices& operator=(const LogNotices&) = delete;
+
+      private:
+        engine::Log::NoticeSink previous_;
+    };
+    NoticeBoard notices_;
+    LogNotices logNotices_{*this};
 };
 
 }  // namespace platform
