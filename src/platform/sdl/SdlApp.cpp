@@ -318,6 +318,21 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
             if (pausedByPlayer() && !(pauseReasons_ & kPortrait) && MenuEvent(e)) return;
             input_.Handle(e, commands);
             return;
+        case SDL_CONTROLLERAXISMOTION: {
+            input_.Handle(e, commands);
+            // The stick moves the pause menu's focus one step each time it leans a new way.
+            engine::Key way = engine::Key::Up;
+            const bool leaning = input_.StickLean(&way);
+            if (leaning && (!menuStickLeaning_ || way != menuStickWay_) && pausedByPlayer() &&
+                !(pauseReasons_ & kPortrait))
+                ApplyMenu(menu_.KeyPress(way == engine::Key::Up     ? PauseMenu::Key::Up
+                                         : way == engine::Key::Down ? PauseMenu::Key::Down
+                                         : way == engine::Key::Left ? PauseMenu::Key::Left
+                                                                    : PauseMenu::Key::Right));
+            menuStickLeaning_ = leaning;
+            menuStickWay_ = way;
+            return;
+        }
         default:
             input_.Handle(e, commands);
             return;

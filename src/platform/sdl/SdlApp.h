@@ -221,6 +221,8 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     uint32_t pauseReasons_ = 0;
     bool muted_ = false;
     bool showDebug_ = false;
+    bool menuStickLeaning_ = false;  // the stick leant menuStickWay_ at its last move
+    engine::Key menuStickWay_ = engine::Key::Up;
     bool portrait_ = false;  // the window is taller than wide
     bool quit_ = false;
     bool recordTexts_ = false;

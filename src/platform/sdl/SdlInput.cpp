@@ -138,6 +138,18 @@ SdlInput::~SdlInput() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
 }
 
+bool SdlInput::StickLean(Key* way) const {
+    if (stickUp_ || stickDown_) {
+        *way = stickUp_ ? Key::Up : Key::Down;
+        return true;
+    }
+    if (stickLeft_ || stickRight_) {
+        *way = stickLeft_ ? Key::Left : Key::Right;
+        return true;
+    }
+    return false;
+}
+
 void SdlInput::SetPadKey(Key key) {
     // A key is held by the pad while any of its pad inputs is.
     bool held = false;

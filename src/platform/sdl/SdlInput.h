@@ -86,6 +86,9 @@ class SdlInput {
     bool KeyFor(SDL_Scancode code, engine::Key* key) const;
     // Game pads open now.
     size_t padCount() const { return pads_.size(); }
+    // The one way the left stick leans now, for a menu's focus: Up or Down while it leans more that
+    // way than sideways, else Left or Right; false while it rests within the dead zone.
+    bool StickLean(engine::Key* way) const;
     ~SdlInput();
 
   private:

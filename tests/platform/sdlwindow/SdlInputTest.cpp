@@ -243,15 +243,20 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     EXPECT_TRUE(commands.togglePause);
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
 
-    // The stick: up and down too (a menu's focus), but only while it leans more that way than
-    // sideways, so a turn held a little high or low does not fly.
+    // The stick: up and down too, but only while it leans more that way than sideways, so a turn
+    // held a little high or low does not fly; a menu's focus takes the one way it leans most.
     struct Lean {
         int16_t x, y;
         bool left, right, up, down;
+        const char* menu;  // "" within the dead zone
     } leans[] = {
-        {0, -30000, false, false, true, false},      {0, 30000, false, false, false, true},
-        {-30000, -20000, true, false, false, false}, {20000, 30000, false, true, false, true},
-        {0, -10000, false, false, false, false},     {0, 0, false, false, false, false},
+        {0, -30000, false, false, true, false, "up"},
+        {0, 30000, false, false, false, true, "down"},
+        {-30000, -20000, true, false, false, false, "left"},
+        {20000, 30000, false, true, false, true, "down"},
+        {30000, 0, false, true, false, false, "right"},
+        {0, -10000, false, false, false, false, ""},
+        {0, 0, false, false, false, false, ""},
     };
     for (const Lean& l : leans) {
         SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, l.x);
@@ -264,6 +269,14 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
         EXPECT_EQ(frame.KeyHeld(Key::Right), l.right);
         EXPECT_EQ(frame.KeyHeld(Key::Up), l.up);
         EXPECT_EQ(frame.KeyHeld(Key::Down), l.down);
+        Key way = Key::Enter;
+        const bool leaning = in.StickLean(&way);
+        const std::string menu = !leaning           ? ""
+                                 : way == Key::Up   ? "up"
+                                 : way == Key::Down ? "down"
+                                 : way == Key::Left ? "left"
+                                                    : "right";
+        EXPECT_EQ(menu, l.menu);
     }
     SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -30000);
     pump();
