@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
+#include "app/FatalBox.h"
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/Sim.h"
@@ -29,7 +31,7 @@ int RunApp(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sortie: %s\n", e.what());
         // A player's run may have no terminal; timed runs (--frames) are tests and scripts.
-        if (o.command == "play" && !o.framesGiven) ShowFatalError(e.what());
+        if (FatalBox::Wanted(o, [](const char* name) { return std::getenv(name); })) FatalBox::Show(e.what());
         return 1;
     }
 }

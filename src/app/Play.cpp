@@ -49,12 +49,6 @@ std::string SceneList(const std::vector<std::string>& roots) {
 
 #if defined(SORTIE_HAS_SDL) && !defined(__EMSCRIPTEN__)
 
-void ShowFatalError(const std::string& message) {
-    const std::string text = "Sortie cannot go on:\n\n" + message;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sortie", text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "sortie: no message box either: %s\n", SDL_GetError());
-}
-
 int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*) {
     std::optional<platform::Replay> replay;
     if (!o.replay.empty()) replay = platform::Replay::Load(o.replay);
@@ -92,11 +86,15 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
                                       ? platform::Settings::Parse("", "")
                                       : platform::Settings::Load(paths.config + "/settings.yaml");
     for (const auto& p : settings.problems()) std::fprintf(stderr, "sortie: %s (default used)\n", p.c_str());
-    // Notices for the window, first the one that matters most.
-    std::vector<std::string> notices;
+    // Notices for the window, in the order they are shown. The language is not known yet: the
+    // window writes them in the one the settings (or the system) choose.
+    std::vector<engine::NoticeText> notices;
     if (!paths.configProblem.empty()) {
-        notices.push_back(paths.configProblem + "; playing with the default settings, which are not kept");
-        std::fprintf(stderr, "sortie: %s\n", notices.back().c_str());
+        std::fprintf(stderr, "sortie: %s; playing with the default settings, which are not kept\n",
+                     paths.configProblem.c_str());
+        notices.push_back(paths.configTried.empty()
+                              ? engine::NoticeText("notice.noConfigHome")
+                              : engine::NoticeText("notice.noConfigFolder", {{"folder", paths.configTried}}));
     }
 
     platform::SdlApp::Options ao;
@@ -117,7 +115,8 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
                                   : platform::FontFinder::Find(settings.values().fontPath,
                                                                "settings.yaml fontPath", &fontNotice);
     if (!fontNotice.empty()) {
-        notices.push_back(fontNotice);
+        notices.push_back(
+            {"notice.noKoreanFont", {{"font", std::filesystem::path(ao.fontFile).filename().string()}}});
         std::fprintf(stderr, "sortie: %s\n", fontNotice.c_str());
     }
     ao.dt = replay ? replay->dt : settings.values().dt;
@@ -143,12 +142,8 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
     PlayHost host({ads, o.trace, replay ? &*replay : nullptr,
                    paths.data.empty() ? "" : paths.data + "/replays", copyPath, o.pilot});
     platform::SdlApp app(std::move(ao), settings, host);
-    if (const auto& problems = settings.problems(); !problems.empty())
-        notices.push_back(problems.front() + " (default used" +
-                          (problems.size() > 1
-                               ? "; " + std::to_string(problems.size() - 1) + " more on the terminal)"
-                               : ")"));
-    if (!notices.empty()) app.Post(notices.front());
+    if (engine::NoticeText n = settings.ProblemsNotice(); !n.empty()) notices.push_back(std::move(n));
+    for (auto& notice : notices) app.Post(std::move(notice));
     const int code = app.Run();
     if (!o.screenshot.empty()) std::printf("sortie: wrote %s\n", o.screenshot.c_str());
     return code;
@@ -164,8 +159,6 @@ int RunRestoreProgress(const Options& o) {
 }
 
 #else
-
-void ShowFatalError(const std::string&) {}
 
 int RunRestoreProgress(const Options& o) {
     if (o.store.empty()) throw UsageError("restore-progress: give the progress file with --store PATH");

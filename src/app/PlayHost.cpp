@@ -52,6 +52,8 @@ void PlayHost::Setup(engine::World& world, engine::Store& store) {
         pilot_ = std::make_unique<PilotBot>(config_.pilot == "soak");
     house_ = std::make_unique<game::HouseAdService>(store, config_.ads);
     house_->SetScreenSize(world.screenWidth(), world.screenHeight());
+    strings_ = world.GetService<engine::Strings>();
+    house_->SetStrings(strings_);
     ads_ = std::make_unique<game::AdServices>(*house_, *house_);
     ads_->Install(world);
     if (!config_.progressCopy.empty()) {
@@ -145,6 +147,10 @@ engine::ScreenInsets PlayHost::ReservedInsets() const {
     return in;
 }
 
+std::string PlayHost::Say(const char* key, const char* english) const {
+    return std::string(strings_ && strings_->Has(key) ? strings_->Get(key) : english);
+}
+
 void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
     const float ppc = std::max(1e-3f, view.PixelsPerCanvasUnit());
     auto text = [&](const std::string& s, float pixels, Color c, const Rect& r) {
@@ -157,8 +163,8 @@ void PlayHost::Decorate(engine::DrawList& list, const engine::Viewport& view) {
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, {b.x - 3, b.y - 3, b.width + 6, b.height + 6}),
                      {1, 0.8f, 0.2f, 1});
         list.AddRect(DrawLayer::AdOverlay, ToCanvas(view, b), {0.08f, 0.11f, 0.2f, 0.94f});
-        text(kBackLabel, std::round(b.height * 0.42f), {1, 1, 1, 1}, b);
-        text(kReplayLabel, std::round(b.height * 0.36f), {1, 0.85f, 0.35f, 1},
+        text(Say("replay.back", kBackLabel), std::round(b.height * 0.42f), {1, 1, 1, 1}, b);
+        text(Say("replay.label", kReplayLabel), std::round(b.height * 0.36f), {1, 0.85f, 0.35f, 1},
              {b.x, b.y - b.height * 0.75f, b.width, b.height * 0.6f});
     }
     if (!house_) return;

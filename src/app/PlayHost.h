@@ -60,6 +60,9 @@ class PlayHost : public platform::SdlApp::Host {
     game::HouseAdService* houseAds() { return house_.get(); }
 
   private:
+    // The strings file's text for `key` in the language now chosen, or the English given.
+    std::string Say(const char* key, const char* english) const;
+    const engine::Strings* strings_ = nullptr;
     Config config_;
     std::unique_ptr<game::HouseAdService> house_;
     std::unique_ptr<ProgressCopy> progressCopy_;

@@ -52,6 +52,8 @@ int RunPlay(const Options& o, const std::vector<std::string>& roots, const char*
 
     session->host = std::make_unique<PlayHost>(PlayHost::Config{ads, "", nullptr, data + "/replays", "", ""});
     session->app = std::make_unique<platform::SdlApp>(std::move(ao), *session->settings, *session->host);
+    if (engine::NoticeText n = session->settings->ProblemsNotice(); !n.empty())
+        session->app->Post(std::move(n));
     platform::WebLoop::Start(std::move(session));
     return 0;
 }

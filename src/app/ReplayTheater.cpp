@@ -28,18 +28,21 @@ bool ReplayTheater::Play(int32_t run, std::string_view returnScene) {
     if (playing()) return false;
     const std::string file = RunRecorder::FileFor(folder_, run);
     if (file.empty()) {
-        engine::Log::Warning("no replay of run " + std::to_string(run) + " is kept in " + folder_);
+        engine::Log::Warning("no replay of run " + std::to_string(run) + " is kept in " + folder_,
+                             {"notice.replayMissing", {{"run", std::to_string(run)}}});
         return false;
     }
     try {
         replay_ = platform::Replay::Load(file);
     } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("this replay cannot be played: ") + e.what());
+        engine::Log::Warning(std::string("this replay cannot be played: ") + e.what(),
+                             {"notice.replayBroken"});
         return false;
     }
     if (replay_.scene.empty() || replay_.dt != world_.deltaTime()) {
         engine::Log::Warning("this replay cannot be played here: " + file +
-                             " was recorded at another frame time or without a scene");
+                                 " was recorded at another frame time or without a scene",
+                             {"notice.replayBroken"});
         return false;
     }
     returnScene_.assign(returnScene);

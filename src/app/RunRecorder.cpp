@@ -96,7 +96,8 @@ void RunRecorder::Finish() {
         replay_.Save(file);
         lastFile_ = file;
     } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("this battle's replay was not saved: ") + e.what());
+        engine::Log::Warning(std::string("this battle's replay was not saved: ") + e.what(),
+                             {"notice.replayNotSaved"});
         return;
     }
     Prune();

@@ -7,6 +7,7 @@ namespace {
 // The log's sink is part of the engine's one context of process-wide services.
 struct LogState {
     Log::Sink sink;
+    Log::NoticeSink noticeSink;
     LogLevel minimum = LogLevel::Info;
 };
 LogState& State() {
@@ -29,14 +30,21 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text, const NoticeText* notice) {
     auto& s = State();
     if (static_cast<int>(level) < static_cast<int>(s.minimum)) return;
-    if (s.sink) {
+    if (s.sink)
         s.sink(level, text);
-        return;
-    }
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    else
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    if (s.noticeSink && (level == LogLevel::Warning || level == LogLevel::Error))
+        s.noticeSink(level, text, notice);
+}
+
+Log::NoticeSink Log::SetNoticeSink(NoticeSink sink) {
+    auto old = std::move(State().noticeSink);
+    State().noticeSink = std::move(sink);
+    return old;
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -107,7 +107,7 @@ bool Store::OpenDurable(const std::string& path, std::string* error, bool* inUse
     StoreDatabase::Rows rows;
     StoreOpening report;
     auto db = StoreDatabase::Open(path, &rows, &report);
-    for (const auto& notice : report.notices) Notify(LogLevel::Error, notice);
+    for (const auto& notice : report.notices) Notify(LogLevel::Error, notice.text, notice.notice);
     if (report.result == StoreOpening::Result::InUse) {
         if (inUse) *inUse = true;
         if (error) *error = report.problem;
@@ -131,7 +131,8 @@ bool Store::OpenDurable(const std::string& path, std::string* error, bool* inUse
         fileReadAtOpen_ = existed && !HoldsNothing(path) && !rows.empty();
         heldAtOpen_ = std::move(rows);
         Notify(LogLevel::Error,
-               problem_ + "; this session's progress is kept in memory and is not being saved");
+               problem_ + "; this session's progress is kept in memory and is not being saved",
+               {"notice.saveInMemory", {{"path", path}}});
         if (error) *error = problem_;
         return false;
     }
@@ -154,7 +155,7 @@ void Store::ResetMemory() {
 
 void Store::Tick(double realSeconds) {
     if (!writer_) return;
-    writer_->DeliverMessages([this](LogLevel level, const std::string& text) { Notify(level, text); });
+    writer_->DeliverMessages([this](const StoreWriter::Message& m) { Notify(m.level, m.text, m.notice); });
     const bool retry = writer_->Failing();
     if (!clearPending_ && dirty_.empty() && !retry) return;
     // A clock that went backwards counts as a full second having passed.
@@ -169,7 +170,7 @@ void Store::Tick(double realSeconds) {
 
 void Store::CommitSoon() {
     if (!writer_) return;
-    writer_->DeliverMessages([this](LogLevel level, const std::string& text) { Notify(level, text); });
+    writer_->DeliverMessages([this](const StoreWriter::Message& m) { Notify(m.level, m.text, m.notice); });
     HandOff(true);
 }
 
@@ -195,15 +196,17 @@ void Store::HandOff(bool keepCopy) {
 void Store::Close() {
     if (!writer_) {
         if (!LastTryToSave())
-            Notify(LogLevel::Error, "the progress of this session could not be saved to " + durablePath_ +
-                                        " (" + problem_ + ") and is lost when the game ends");
+            Notify(LogLevel::Error,
+                   "the progress of this session could not be saved to " + durablePath_ + " (" + problem_ +
+                       ") and is lost when the game ends",
+                   {"notice.saveLost"});
         durablePath_.clear();
         heldAtOpen_.clear();
         return;
     }
     HandOff(true);
     writer_->Finish();
-    writer_->DeliverMessages([this](LogLevel level, const std::string& text) { Notify(level, text); });
+    writer_->DeliverMessages([this](const StoreWriter::Message& m) { Notify(m.level, m.text, m.notice); });
     closedCommits_ += writer_->Commits();
     closedFailures_ += writer_->Failures();
     writer_.reset();
@@ -255,8 +258,8 @@ void Store::SetNoticeSink(NoticeSink sink) {
     noticeSink_ = std::move(sink);
 }
 
-void Store::Notify(LogLevel level, const std::string& text) {
-    Log::Write(level, text);
+void Store::Notify(LogLevel level, const std::string& text, const NoticeText& notice) {
+    Log::Write(level, text, notice.empty() ? nullptr : &notice);
     if (noticeSink_) noticeSink_(level, text);
 }
 

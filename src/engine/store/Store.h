@@ -126,7 +126,7 @@ class Store {
     [[gnu::noinline]] Slot& Insert(std::string_view key);
     void Write(std::string_view key, StoreValue value);
     void HandOff(bool keepCopy);
-    void Notify(LogLevel level, const std::string& text);
+    void Notify(LogLevel level, const std::string& text, const NoticeText& notice = {});
     bool LastTryToSave();
     void ResetMemory();
 

@@ -253,9 +253,13 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& path, Rows
         }
         bool restored = false;
         const std::string healing = RestoreLastGood(path, &restored);
-        report->notices.push_back("the saved progress at " + path +
-                                  (foreign ? " was set aside: " : " was damaged (") + a.why +
-                                  (foreign ? "" : ")") + "; it was moved to " + aside + " and " + healing);
+        report->notices.push_back(
+            {"the saved progress at " + path + (foreign ? " was set aside: " : " was damaged (") + a.why +
+                 (foreign ? "" : ")") + "; it was moved to " + aside + " and " + healing,
+             {foreign    ? "notice.saveForeign"
+              : restored ? "notice.saveRestored"
+                         : "notice.saveFresh",
+              {{"aside", aside}}}});
         a = TryOpen(path, rows);
         if (restored && a.outcome != Outcome::Ok && a.outcome != Outcome::InUse &&
             a.outcome != Outcome::CannotWrite) {

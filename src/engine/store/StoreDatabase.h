@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Notices.h"
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreSchema.h"
 #include "engine/store/StoreValue.h"
@@ -23,7 +24,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 // What opening found. `notices` are for the player: what was wrong with the file and what was done
-// about it (moved aside, restored from the last good copy). Messages name the paths.
+// about it (moved aside, restored from the last good copy): the log's line, naming the paths, and
+// the notice for the window.
 struct StoreOpening {
     enum class Result {
         Durable,      // open for writing
@@ -33,7 +35,11 @@ struct StoreOpening {
     };
     Result result = Result::CannotWrite;
     std::string problem;
-    std::vector<std::string> notices;
+    struct Notice {
+        std::string text;
+        NoticeText notice;
+    };
+    std::vector<Notice> notices;
 };
 
 class StoreDatabase {

@@ -72,8 +72,10 @@ void StoreWriter::Nudge() {
 void StoreWriter::Finish() {
     if constexpr (!kThreaded) {
         if (db_ && retry_ && !CommitWork())
-            Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
-                                        " could not be saved and are lost");
+            Report(LogLevel::Error,
+                   "the last changes to the saved progress at " + db_->Path() +
+                       " could not be saved and are lost",
+                   {"notice.saveLost"});
         db_.reset();
         return;
     }
@@ -106,21 +108,21 @@ void StoreWriter::TakeQueued() {
     queued_.Reset();
 }
 
-void StoreWriter::Report(LogLevel level, std::string text) {
+void StoreWriter::Report(LogLevel level, std::string text, NoticeText notice) {
     std::lock_guard lock(messagesMutex_);
-    messages_.emplace_back(level, std::move(text));
+    messages_.push_back({level, std::move(text), std::move(notice)});
     hasMessages_.store(true, std::memory_order_release);
 }
 
 void StoreWriter::DeliverMessages(const MessageSink& sink) {
     if (!hasMessages_.load(std::memory_order_acquire)) return;
-    std::vector<std::pair<LogLevel, std::string>> taken;
+    std::vector<Message> taken;
     {
         std::lock_guard lock(messagesMutex_);
         taken.swap(messages_);
         hasMessages_.store(false, std::memory_order_relaxed);
     }
-    for (const auto& [level, text] : taken) sink(level, text);
+    for (const Message& m : taken) sink(m);
 }
 
 bool StoreWriter::CommitWork() {
@@ -135,8 +137,10 @@ bool StoreWriter::CommitWork() {
         return true;
     }
     if (!retry_)
-        Report(LogLevel::Error, "the saved progress at " + db_->Path() + " could not be saved (" + error +
-                                    "); the changes are kept and saved as soon as it works again");
+        Report(LogLevel::Error,
+               "the saved progress at " + db_->Path() + " could not be saved (" + error +
+                   "); the changes are kept and saved as soon as it works again",
+               {"notice.saveFailing", {{"path", db_->Path()}}});
     retry_ = true;
     failing_.store(true, std::memory_order_relaxed);
     failures_.fetch_add(1, std::memory_order_relaxed);
@@ -153,8 +157,8 @@ void StoreWriter::AfterCommit() {
         copyFailing_ = false;
     } else if (!copyFailing_) {
         copyFailing_ = true;  // said once; the older copy stays in place
-        Report(LogLevel::Warning,
-               "the last good copy of the saved progress could not be refreshed: " + error);
+        Report(LogLevel::Warning, "the last good copy of the saved progress could not be refreshed: " + error,
+               {"notice.saveCopyFailed"});
     }
 }
 
@@ -196,8 +200,10 @@ void StoreWriter::Run() {
         lock.lock();
         if (stopping && queued_.Empty()) {
             if (!ok)
-                Report(LogLevel::Error, "the last changes to the saved progress at " + db_->Path() +
-                                            " could not be saved and are lost: " + DescribeWork());
+                Report(LogLevel::Error,
+                       "the last changes to the saved progress at " + db_->Path() +
+                           " could not be saved and are lost: " + DescribeWork(),
+                       {"notice.saveLost"});
             break;
         }
     }

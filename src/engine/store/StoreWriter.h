@@ -45,7 +45,12 @@ class StoreWriter {
     // Passes on what the writer thread had to say (a failed commit, a recovery). The log's sink
     // belongs to the frame thread (the headless trace records it), so the writer leaves its messages
     // here; call on the frame thread, cheap when there are none.
-    using MessageSink = std::function<void(LogLevel, const std::string&)>;
+    struct Message {
+        LogLevel level;
+        std::string text;   // the log's line
+        NoticeText notice;  // the window's, for warnings and errors
+    };
+    using MessageSink = std::function<void(const Message&)>;
     void DeliverMessages(const MessageSink& sink);
 
     // A commit failed and is waiting to be tried again.
@@ -61,8 +66,8 @@ class StoreWriter {
     static constexpr bool kThreaded = true;
 #endif
     void Run();
-    void Report(LogLevel level, std::string text);  // writer thread
-    void TakeQueued();                              // with mutex_ held
+    void Report(LogLevel level, std::string text, NoticeText notice = {});  // writer thread
+    void TakeQueued();                                                      // with mutex_ held
     bool CommitWork();
     void AfterCommit();                // writer thread, after a successful commit or a copy request
     std::string DescribeWork() const;  // writer thread: what work_ holds, for the player
@@ -85,7 +90,7 @@ class StoreWriter {
     bool copyFailing_ = false;
 
     std::mutex messagesMutex_;
-    std::vector<std::pair<LogLevel, std::string>> messages_;  // guarded by messagesMutex_
+    std::vector<Message> messages_;  // guarded by messagesMutex_
     std::atomic<bool> hasMessages_{false};
 
     std::atomic<uint64_t> commits_{0};

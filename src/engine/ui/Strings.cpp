@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,28 @@ std::string_view Strings::Get(std::string_view key) const {
     auto it = texts_.find(std::string(key));
     if (it == texts_.end()) return key;
     return language_ == Language::Korean ? it->second.ko : it->second.en;
+}
+
+std::string Strings::Substitute(std::string_view pattern, const Values& values) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern[i] == '{') {
+            const size_t close = pattern.find('}', i + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view name = pattern.substr(i + 1, close - i - 1);
+                const auto it = std::find_if(values.begin(), values.end(),
+                                             [&](const auto& v) { return v.first == name; });
+                if (it != values.end()) {
+                    out += it->second;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += pattern[i++];
+    }
+    return out;
 }
 
 void Strings::SetLanguage(Language l) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,16 @@ class Strings {
     std::string_view Get(std::string_view key) const;
     bool Has(std::string_view key) const { return texts_.contains(std::string(key)); }
     size_t size() const { return texts_.size(); }
+
+    // The text of `key` with each named placeholder ("{path}") replaced by its value. The text is
+    // read once from start to end and values are copied in as they stand, so a value that holds
+    // braces or percent signs is never read as a placeholder or a format. A placeholder without a
+    // value stays as written.
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    std::string Fill(std::string_view key, const Values& values) const {
+        return Substitute(Get(key), values);
+    }
+    static std::string Substitute(std::string_view pattern, const Values& values);
 
     Language language() const { return language_; }
     void SetLanguage(Language l);

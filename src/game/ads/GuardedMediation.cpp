@@ -38,7 +38,7 @@ struct GuardedMediation::State : std::enable_shared_from_this<State> {
     void Open(OpenRequest State::*kind, std::function<void(bool)> end, const char* busyWarning, Show show) {
         OpenRequest& request = this->*kind;
         if (request.id != 0) {
-            engine::Log::Warning(busyWarning);
+            engine::Log::Warning(busyWarning, {"notice.adFailed"});
             if (end) end(false);
             return;
         }
@@ -60,7 +60,7 @@ void Watch(OpenRequest& request, double seconds, float timeout, const char* warn
     if (request.id == 0) return;
     request.waited += seconds;
     if (request.waited < timeout) return;
-    engine::Log::Warning(warning);
+    engine::Log::Warning(warning, {"notice.adFailed"});
     request.End(request.id, false);
 }
 

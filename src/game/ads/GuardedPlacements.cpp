@@ -37,7 +37,8 @@ bool GuardedPlacements::showOpen() const {
 void GuardedPlacements::Show(std::string_view placementId, ShowOptions options) {
     State& s = *state_;
     if (s.openId != 0) {
-        engine::Log::Warning("ads: a placement is already showing; the new request fails");
+        engine::Log::Warning("ads: a placement is already showing; the new request fails",
+                             {"notice.adFailed"});
         if (options.resultCallback) options.resultCallback(ShowResult::Failed);
         return;
     }
@@ -58,7 +59,8 @@ void GuardedPlacements::Tick(double seconds) {
     if (s->openId == 0) return;
     s->waited += seconds;
     if (s->waited >= timeoutSeconds_) {
-        engine::Log::Warning("ads: the placement gave no result in time; counted as failed");
+        engine::Log::Warning("ads: the placement gave no result in time; counted as failed",
+                             {"notice.adFailed"});
         s->End(s->openId, ShowResult::Failed);
     }
 }

@@ -101,7 +101,26 @@ void HouseAdService::ShowBanner(BannerPosition position, BannerType type) {
     bannerType_ = type;
     Layout();
     overlay_.banner.visible = settings_.bannerFill;
-    overlay_.banner.text = "Sortie house ad: every full 100 points is a decoration";
+    WriteTexts();
+}
+
+void HouseAdService::SetStrings(const engine::Strings* strings) {
+    strings_ = strings;
+    stringsGeneration_ = strings ? strings->generation() : 0;
+    WriteTexts();
+}
+
+std::string_view HouseAdService::Say(Text t) const {
+    return strings_ && strings_->Has(t.key) ? strings_->Get(t.key) : std::string_view(t.english);
+}
+
+void HouseAdService::WriteTexts() {
+    overlay_.banner.text.assign(
+        Say({"ads.banner", "Sortie house ad: every full 100 points is a decoration"}));
+    overlay_.panel.title.assign(Say(title_));
+    overlay_.panel.body.assign(Say(body_));
+    countdownShown_ = -1;
+    if (panelShowing()) ShowCountdown();
 }
 
 void HouseAdService::HideBanner() {
@@ -126,7 +145,8 @@ void HouseAdService::ShowRewardedVideo(std::function<void(bool)> onComplete) {
         return;
     }
     rewardedDone_ = std::move(onComplete);
-    OpenPanel(AdOverlay::PanelKind::RewardedVideo, "Rewarded video", "Watch to the end for 20 decorations");
+    OpenPanel(AdOverlay::PanelKind::RewardedVideo, {"ads.videoTitle", "Rewarded video"},
+              {"ads.video20", "Watch to the end for 20 decorations"});
 }
 
 void HouseAdService::ShowInterstitial(std::function<void()> onClosed) {
@@ -135,7 +155,8 @@ void HouseAdService::ShowInterstitial(std::function<void()> onClosed) {
         return;
     }
     interstitialClosed_ = std::move(onClosed);
-    OpenPanel(AdOverlay::PanelKind::Interstitial, "Sortie", "Seventeen jets, from the F86 to the F35A");
+    OpenPanel(AdOverlay::PanelKind::Interstitial, {"ads.interstitialTitle", "Sortie"},
+              {"ads.interstitialBody", "Seventeen jets, from the F86 to the F35A"});
 }
 
 void HouseAdService::Show(std::string_view placementId, ShowOptions options) {
@@ -144,17 +165,18 @@ void HouseAdService::Show(std::string_view placementId, ShowOptions options) {
         return;
     }
     placementDone_ = std::move(options.resultCallback);
-    OpenPanel(AdOverlay::PanelKind::RewardedVideo, "Rewarded video", "Watch to the end for 10 decorations");
+    OpenPanel(AdOverlay::PanelKind::RewardedVideo, {"ads.videoTitle", "Rewarded video"},
+              {"ads.video10", "Watch to the end for 10 decorations"});
 }
 
-void HouseAdService::OpenPanel(AdOverlay::PanelKind kind, std::string_view title, std::string_view body) {
+void HouseAdService::OpenPanel(AdOverlay::PanelKind kind, Text title, Text body) {
     AdOverlay::Panel& p = overlay_.panel;
     p.kind = kind;
-    p.title.assign(title);
-    p.body.assign(body);
+    title_ = title;
+    body_ = body;
     panelElapsed_ = 0;
     overlay_.muteGame = true;
-    ShowCountdown();
+    WriteTexts();
 }
 
 void HouseAdService::ShowCountdown() {
@@ -166,13 +188,23 @@ void HouseAdService::ShowCountdown() {
     p.closeEnabled = video || left <= 0;
     if (left <= 0) {
         p.countdown.clear();
+        countdownShown_ = -1;
         return;
     }
-    const engine::NumberText n(static_cast<int32_t>(std::ceil(left)));
-    engine::AssignConcat(p.countdown, {video ? "Reward in " : "Close in ", n.view(), " s"});
+    const int32_t seconds = static_cast<int32_t>(std::ceil(left));
+    if (seconds == countdownShown_) return;  // written once a second, not every frame
+    countdownShown_ = seconds;
+    const std::string_view pattern =
+        video ? Say({"ads.rewardIn", "Reward in {n} s"}) : Say({"ads.closeIn", "Close in {n} s"});
+    p.countdown =
+        engine::Strings::Substitute(pattern, {{"n", std::string(engine::NumberText(seconds).view())}});
 }
 
 void HouseAdService::Tick(double seconds) {
+    if (strings_ && strings_->generation() != stringsGeneration_) {
+        stringsGeneration_ = strings_->generation();
+        WriteTexts();
+    }
     if (!panelShowing()) return;
     panelElapsed_ += seconds;
     ShowCountdown();
@@ -193,6 +225,7 @@ void HouseAdService::EndPanel(bool watchedToEnd) {
     // Clear first: a callback may open the next ad (or load a scene that asks for a banner).
     overlay_.panel.kind = AdOverlay::PanelKind::None;
     overlay_.panel.countdown.clear();
+    countdownShown_ = -1;
     overlay_.muteGame = false;
     auto rewarded = std::exchange(rewardedDone_, nullptr);
     auto interstitial = std::exchange(interstitialClosed_, nullptr);

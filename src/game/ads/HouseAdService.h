@@ -13,6 +13,8 @@
 //
 // The host calls Tick(real seconds) once per displayed frame, SetScreenSize on resize, and offers
 // every pointer press to HandlePress first; a press it takes must not reach the game.
+// Its texts come from the strings file given with SetStrings, in the language chosen then and
+// again after a change (at the next Tick); without one they are English.
 // It keeps its own setting "ads.consent" (int, 0 = house ads only, nothing personalised) in the
 // saved progress store, written on first Initialize while absent.
 #include <functional>
@@ -20,6 +22,7 @@
 #include <string_view>
 
 #include "engine/store/Store.h"
+#include "engine/ui/Strings.h"
 #include "game/ads/AdMediationService.h"
 #include "game/ads/AdOverlay.h"
 #include "game/ads/RewardedPlacementService.h"
@@ -46,6 +49,7 @@ class HouseAdService final : public AdMediationService, public RewardedPlacement
 
     Settings& settings() { return settings_; }
     void SetScreenSize(int width, int height);
+    void SetStrings(const engine::Strings* strings);
     void Tick(double seconds);
     // A press at output pixel (x, y): true when the ads took it (a panel is showing, or it hit the
     // banner); a press on an enabled close button closes the panel.
@@ -66,9 +70,15 @@ class HouseAdService final : public AdMediationService, public RewardedPlacement
     void Show(std::string_view placementId, ShowOptions options) override;
 
   private:
-    void OpenPanel(AdOverlay::PanelKind kind, std::string_view title, std::string_view body);
+    struct Text {
+        const char* key;
+        const char* english;
+    };
+    void OpenPanel(AdOverlay::PanelKind kind, Text title, Text body);
     void Layout();
     void ShowCountdown();
+    void WriteTexts();  // the banner's and the panel's in the language now chosen
+    std::string_view Say(Text t) const;
     void EndPanel(bool watchedToEnd);
 
     engine::Store& store_;
@@ -79,6 +89,10 @@ class HouseAdService final : public AdMediationService, public RewardedPlacement
     BannerType bannerType_ = BannerType::SmartBanner;
     int width_ = 1280, height_ = 720;
     double panelElapsed_ = 0;
+    const engine::Strings* strings_ = nullptr;
+    uint32_t stringsGeneration_ = 0;
+    Text title_{"", ""}, body_{"", ""};
+    int32_t countdownShown_ = -1;  // the whole seconds the countdown says, -1 for none
     // The open panel's ending: exactly one of these is set while a panel shows.
     std::function<void(bool)> rewardedDone_;
     std::function<void()> interstitialClosed_;

@@ -45,10 +45,10 @@ void VideoAdButton::HandleShowResult(ShowResult result) {
             engine::Log::Info("Video completed - Offer a reward to the player");
             break;
         case ShowResult::Skipped:
-            engine::Log::Warning("Video was skipped - Do NOT reward the player");
+            engine::Log::Warning("Video was skipped - Do NOT reward the player", {"notice.videoSkipped"});
             break;
         case ShowResult::Failed:
-            engine::Log::Error("Video failed to show");
+            engine::Log::Error("Video failed to show", {"notice.videoFailed"});
             break;
     }
 }

@@ -40,22 +40,8 @@ void ControlsHelp::Write() {
             : std::string_view(
                   "Keys: arrows or {left}/{right} turn, up or {fly} flies. Pad: stick turns, A flies.");
     // The pattern's {left}, {right} and {fly} are the keys' names.
-    std::string line;
-    for (size_t i = 0; i < pattern.size();) {
-        const std::string_view rest = pattern.substr(i);
-        if (rest.starts_with("{left}")) {
-            line += k.turnLeft;
-            i += 6;
-        } else if (rest.starts_with("{right}")) {
-            line += k.turnRight;
-            i += 7;
-        } else if (rest.starts_with("{fly}")) {
-            line += k.fly;
-            i += 5;
-        } else {
-            line += pattern[i++];
-        }
-    }
+    const std::string line =
+        engine::Strings::Substitute(pattern, {{"left", k.turnLeft}, {"right", k.turnRight}, {"fly", k.fly}});
     text->SetText(line);
 }
 

@@ -51,6 +51,12 @@ void GameScript::Start() {
     decorationScore = DecorationsFor(score);
     AddToSavedInt(store, kKeyDecoration, decorationScore);
     allDecoration = store.GetInt(kKeyDecoration, 0);
+    WriteDecorations();
+    const auto* strings = world().GetService<engine::Strings>();
+    language_ = strings ? strings->generation() : 0;
+}
+
+void GameScript::WriteDecorations() {
     if (engine::Text* t = decorationText.get()) {
         const engine::NumberText total(allDecoration), gain(decorationScore);
         engine::AssignConcat(t->text, {Say(world(), "results.decorations", kDecorationLabel), total.view(),
@@ -58,17 +64,26 @@ void GameScript::Start() {
     }
 }
 
+// A change of language while the results show: the same figures as Start wrote, in the new
+// language (a clear of the store since then changes nothing on screen).
+void GameScript::Relabel() {
+    Show(bestScoreText, Say(world(), "results.bestScore", kBestScoreLabel), bestScore);
+    Show(scoreText, Say(world(), "results.score", kScoreLabel), score);
+    WriteDecorations();
+}
+
 void GameScript::Update() {
+    if (const auto* strings = world().GetService<engine::Strings>();
+        strings && strings->generation() != language_) {
+        language_ = strings->generation();
+        Relabel();
+    }
     const bool held = world().input().KeyHeld(engine::Key::D);
     if (held && !clearing_) {
         if (auto* keeper = world().GetService<engine::ProgressKeeper>())
             keeper->KeepBeforeClear(world().store());
         if (auto* notices = world().GetService<engine::Notices>())
-            notices->Post(
-                std::string(Say(world(), "notice.progressCleared",
-                                "Progress cleared. To bring it back, close the game and run: sortie "
-                                "restore-progress")),
-                10);
+            notices->Post({"notice.progressCleared"}, 10);
     }
     clearing_ = held;
     if (held) world().store().DeleteAll();

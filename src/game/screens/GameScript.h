@@ -38,7 +38,10 @@ class GameScript : public engine::Component {
     void RankStart();
 
   private:
+    void WriteDecorations();
+    void Relabel();
     bool clearing_ = false;  // D was held in the last frame
+    uint32_t language_ = 0;  // the strings' generation the labels were written in
 };
 
 }  // namespace game

@@ -40,20 +40,33 @@ void AddSegment(std::vector<DrawVertex>& v, std::vector<int32_t>& idx, Vec2 a, V
 
 }  // namespace
 
-std::vector<std::string> DebugOverlay::Lines(const Figures& f) {
-    char a[160], b[160], c[160];
-    std::snprintf(a, sizeof a,
-                  "%.0f fps  frame %.2f ms  logic %.3f ms  list %.2f ms  draw %.2f ms  present %.2f ms",
-                  f.fps, f.frameMs, f.logicMs, f.buildMs, f.drawMs, f.presentMs);
-    std::snprintf(b, sizeof b, "objects %zu  colliders %zu", f.objects, f.colliders);
-    std::snprintf(c, sizeof c, "%d x %d  %s%s  calls %u  triangles %u  labels %u", f.outputWidth,
-                  f.outputHeight, f.renderer.c_str(), f.vsync ? " vsync" : "", f.geometryCalls, f.triangles,
-                  f.labels);
-    return {a, b, c};
+std::vector<std::string> DebugOverlay::Lines(const Figures& f, const engine::Strings& strings) {
+    const auto fixed = [](double v, int decimals) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.*f", decimals, v);
+        return std::string(b);
+    };
+    return {
+        strings.Fill("debug.times", {{"fps", fixed(f.fps, 0)},
+                                     {"frame", fixed(f.frameMs, 2)},
+                                     {"logic", fixed(f.logicMs, 3)},
+                                     {"list", fixed(f.buildMs, 2)},
+                                     {"draw", fixed(f.drawMs, 2)},
+                                     {"present", fixed(f.presentMs, 2)}}),
+        strings.Fill("debug.objects",
+                     {{"objects", std::to_string(f.objects)}, {"colliders", std::to_string(f.colliders)}}),
+        strings.Fill("debug.output", {{"width", std::to_string(f.outputWidth)},
+                                      {"height", std::to_string(f.outputHeight)},
+                                      {"renderer", f.renderer},
+                                      {"vsync", f.vsync ? " vsync" : ""},
+                                      {"calls", std::to_string(f.geometryCalls)},
+                                      {"triangles", std::to_string(f.triangles)},
+                                      {"labels", std::to_string(f.labels)}}),
+    };
 }
 
-void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* contacts, float lineWidthWorld,
-                         Vec2 canvasSize) {
+void DebugOverlay::Build(DrawList& list, const Figures& f, const engine::Strings& strings,
+                         const ContactWorld* contacts, float lineWidthWorld, Vec2 canvasSize) {
     list.Clear();
     if (contacts) {
         const float half = lineWidthWorld * 0.5f;
@@ -81,7 +94,7 @@ void DebugOverlay::Build(DrawList& list, const Figures& f, const ContactWorld* c
             list.AddTriangles(DrawLayer::World, vertices_, indices_, 1 << 30);
         });
     }
-    const std::vector<std::string> lines = Lines(f);
+    const std::vector<std::string> lines = Lines(f, strings);
     const float height = kLine * static_cast<float>(lines.size()) + 8;
     const float left = (canvasSize.x - kWidth) * 0.5f, top = canvasSize.y;
     list.AddRect(DrawLayer::ScreenCanvas, {left, top - height, kWidth, height}, {0, 0, 0, 0.6f}, 1 << 30);

@@ -2,11 +2,12 @@
 // The F3 overlay: timing and counts at the top of the window, centred (the battle keeps its score
 // in the top-left corner and its medals and pause button in the top-right), and every collider's
 // outline in the world (green when enabled, grey when not), drawn from the contact world's shapes
-// as they stood after the last logic frame.
+// as they stood after the last logic frame. The captions come from the strings file ("debug.*").
 #include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/ui/Strings.h"
 
 namespace engine {
 class ContactWorld;
@@ -35,11 +36,11 @@ class DebugOverlay {
     // Clears `list` and fills it (sorted). `contacts` may be null (no outlines); outlines are
     // `lineWidthWorld` world units wide (about one pixel). `canvasSize`: the screen canvas's size in
     // units (Viewport::CanvasSize).
-    void Build(engine::DrawList& list, const Figures& figures, const engine::ContactWorld* contacts,
-               float lineWidthWorld, engine::Vec2 canvasSize);
+    void Build(engine::DrawList& list, const Figures& figures, const engine::Strings& strings,
+               const engine::ContactWorld* contacts, float lineWidthWorld, engine::Vec2 canvasSize);
 
-    // The lines of text shown, for tests.
-    static std::vector<std::string> Lines(const Figures& f);
+    // The lines of text shown, in the strings' language.
+    static std::vector<std::string> Lines(const Figures& f, const engine::Strings& strings);
 
   private:
     std::vector<engine::DrawVertex> vertices_;

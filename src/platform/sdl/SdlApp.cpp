@@ -29,6 +29,7 @@ using engine::Log;
 using engine::LogLevel;
 using engine::LogLevelName;
 using engine::Notices;
+using engine::NoticeText;
 using engine::PauseControl;
 using engine::Rect;
 using engine::SoundControl;
@@ -63,7 +64,7 @@ class CommitOnSceneLoad : public WorldSystem {
 
 void SaveSettings(Settings& s) {
     std::string error;
-    if (!s.Save(&error)) Log::Warning("settings not saved: " + error);
+    if (!s.Save(&error)) Log::Warning("settings not saved: " + error, {"notice.settingsNotSaved"});
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     const Settings::Values& v = settings_.values();
     // Pads are optional: without the subsystem the game plays by touch, mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Warning(std::string("game pads are not available: ") + SDL_GetError());
+        Log::Warning(std::string("game pads are not available: ") + SDL_GetError(), {"notice.noPads"});
     window_ = std::make_unique<SdlWindow>(SdlWindow::Options{"Sortie", options_.width, options_.height,
                                                              options_.placed, options_.x, options_.y,
                                                              options_.fullscreen || v.fullscreen, v.vsync});
@@ -104,16 +105,6 @@ SdlApp::SdlApp(Options options, Settings& settings, Host& host)
     world_->SetService<SoundControl>(this);
     world_->SetService<Notices>(this);
     world_->SetService<SteeringKeys>(&steeringKeys_);
-    previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
-        if (previousSink_)
-            previousSink_(level, text);
-        else
-            std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
-                         text.data());
-        if (level == LogLevel::Warning || level == LogLevel::Error) Post(std::string(text));
-    });
-    // Said on stderr before the sink was ours.
-    if (!audio_->available()) Post(audio_->unavailableReason() + "; the game runs muted");
     input_.SetPressFilter([this](float x, float y) { return host_.TakePress(x, y); });
     input_.SetWidgetTest([this](float x, float y) { return services_->ui()->WidgetAt({x, y}) != nullptr; });
     ApplyBindings();
@@ -156,7 +147,7 @@ void SdlApp::BindKey(SDL_Scancode code) {
         return;
     }
     if (!SdlInput::Bindable(code)) {
-        Post(std::string(SDL_GetScancodeName(code)) + " has its own meaning in the game; choose another key");
+        Post({"notice.keyTaken", {{"key", SDL_GetScancodeName(code)}}});
         return;
     }
     const Settings::Values& v = settings_.values();
@@ -199,24 +190,37 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     text_.reset();  // its textures go before the renderer
     window_.reset();
-    Log::SetSink(std::move(previousSink_));
 }
 
-void SdlApp::Post(std::string text, float seconds) {
-    notice_ = std::move(text);
-    noticeUntil_ = Seconds() + seconds;
+SdlApp::LogNotices::LogNotices(SdlApp& app)
+    : previous_(Log::SetNoticeSink([&app](LogLevel, std::string_view, const NoticeText* notice) {
+          app.Post(notice ? *notice : NoticeText("notice.seeLog"));
+      })) {}
+
+SdlApp::LogNotices::~LogNotices() {
+    Log::SetNoticeSink(std::move(previous_));
+}
+
+void SdlApp::Post(NoticeText text, float seconds) {
+    notices_.Post(std::move(text), seconds);
+}
+
+const std::string& SdlApp::NoticeShown() {
+    return notices_.Line(Seconds(), services_->strings());
 }
 
 void SdlApp::DrawNotice(const Viewport& view) {
-    if (notice_.empty() || Seconds() > noticeUntil_) return;
+    const std::string& line = NoticeShown();
+    if (line.empty()) return;
     Viewport canvas = view;
     canvas.SetCanvasInsets({});
     const Vec2 size = canvas.CanvasSize();
     overlay_.Clear();
-    const Rect strip{0, 24, size.x, 44};
+    // Room for two lines: a notice that names a long path wraps rather than leaving the window.
+    const Rect strip{0, 24, size.x, 60};
     overlay_.AddRect(DrawLayer::ScreenCanvas, strip, {0.05f, 0.06f, 0.1f, 0.88f}, 1 << 30);
-    overlay_.AddText(DrawLayer::ScreenCanvas, notice_, 22, {1, 0.9f, 0.6f, 1}, TextAlign::MiddleCenter, strip,
-                     1 << 30);
+    overlay_.AddText(DrawLayer::ScreenCanvas, line, 21, {1, 0.9f, 0.6f, 1}, TextAlign::MiddleCenter,
+                     {24, 24, size.x - 48, 60}, 1 << 30, true);
     overlay_.Sort();
     renderer_->Draw(overlay_, canvas);
 }
@@ -314,6 +318,21 @@ void SdlApp::HandleEvent(const SDL_Event& e, SdlInput::Commands& commands) {
             if (pausedByPlayer() && !(pauseReasons_ & kPortrait) && MenuEvent(e)) return;
             input_.Handle(e, commands);
             return;
+        case SDL_CONTROLLERAXISMOTION: {
+            input_.Handle(e, commands);
+            // The stick moves the pause menu's focus one step each time it leans a new way.
+            engine::Key way = engine::Key::Up;
+            const bool leaning = input_.StickLean(&way);
+            if (leaning && (!menuStickLeaning_ || way != menuStickWay_) && pausedByPlayer() &&
+                !(pauseReasons_ & kPortrait))
+                ApplyMenu(menu_.KeyPress(way == engine::Key::Up     ? PauseMenu::Key::Up
+                                         : way == engine::Key::Down ? PauseMenu::Key::Down
+                                         : way == engine::Key::Left ? PauseMenu::Key::Left
+                                                                    : PauseMenu::Key::Right));
+            menuStickLeaning_ = leaning;
+            menuStickWay_ = way;
+            return;
+        }
         default:
             input_.Handle(e, commands);
             return;
@@ -559,7 +578,8 @@ float SdlApp::DrawFrame(bool last) {
         f.renderer = window_->RendererName();
         f.vsync = window_->vsync();
         const float ppu = view.PixelsPerWorldUnit();
-        debug_.Build(overlay_, f, services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
+        debug_.Build(overlay_, f, services_->strings(),
+                     services_->contacts() ? &services_->contacts()->contactWorld() : nullptr,
                      ppu > 0 ? 1.5f / ppu : 0.02f, view.CanvasSize());
         renderer_->Draw(overlay_, view);
     }

@@ -52,6 +52,7 @@
 #include "platform/sdl/DebugOverlay.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/FrameTimes.h"
+#include "platform/sdl/NoticeBoard.h"
 #include "platform/sdl/PauseMenu.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -168,9 +169,12 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     // The player's mute (M, the pause menu, a speaker button), saved at once.
     bool soundMuted() const override { return muted_; }
     void SetSoundMuted(bool muted) override;
-    // A line at the foot of the window for `seconds` of real time (the latest one shows). The log's
-    // warnings and errors are posted too, while the app lives: what stderr gets, the player sees.
-    void Post(std::string text, float seconds = 6) override;
+    // A line at the foot of the window for `seconds` of real time (NoticeBoard: one after another,
+    // in the language chosen when drawn). The log's warnings and errors are posted too, while the
+    // app lives: with their own notice, or one that says the details are in the log.
+    void Post(engine::NoticeText text, float seconds = 6) override;
+    // The notice on screen now, written out ("" when none).
+    const std::string& NoticeShown();
 
   private:
     enum : uint32_t { kPlayer = 1, kFocus = 2, kBackground = 4, kHost = 8, kPortrait = 16 };
@@ -211,15 +215,14 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     void ApplyLanguage();
     // A key pressed while the menu waits for one to bind.
     void BindKey(SDL_Scancode code);
-    std::string notice_;
-    double noticeUntil_ = 0;
-    engine::Log::Sink previousSink_;
     engine::DrawList list_, overlay_;
     engine::Viewport view_;
     engine::Viewport overlayView_;
     uint32_t pauseReasons_ = 0;
     bool muted_ = false;
     bool showDebug_ = false;
+    bool menuStickLeaning_ = false;  // the stick leant menuStickWay_ at its last move
+    engine::Key menuStickWay_ = engine::Key::Up;
     bool portrait_ = false;  // the window is taller than wide
     bool quit_ = false;
     bool recordTexts_ = false;
@@ -227,6 +230,22 @@ class SdlApp : public engine::PauseControl, public engine::SoundControl, public 
     int outputW_ = 1280, outputH_ = 720;
     double startSeconds_ = 0;
     double lastFrameStart_ = 0;
+
+    // The log's warnings and errors become notices from before the constructor's body runs until
+    // the members go: the last member, so its sink is taken away first, also when the constructor
+    // throws.
+    class LogNotices {
+      public:
+        explicit LogNotices(SdlApp& app);
+        ~LogNotices();
+        LogNotices(const LogNotices&) = delete;
+        LogNotices& operator=(const LogNotices&) = delete;
+
+      private:
+        engine::Log::NoticeSink previous_;
+    };
+    NoticeBoard notices_;
+    LogNotices logNotices_{*this};
 };
 
 }  // namespace platform

@@ -32,7 +32,7 @@ SdlAudio::SdlAudio() {
         }
     }
     if (!open_) {
-        Log::Warning(reason_ + "; the game runs muted");
+        Log::Warning(reason_ + "; the game runs muted", {"notice.noSound"});
         if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted_ = false;
         return;
@@ -65,7 +65,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const Clip& clip) {
     Converted& converted = chunks_[clip.contentHash];
     if (clip.samples.empty()) return nullptr;
     auto fail = [&](const char* what, const char* why) -> Mix_Chunk* {
-        Log::Warning("sound \"" + clip.name + "\" " + what + ": " + why);
+        Log::Warning("sound \"" + clip.name + "\" " + what + ": " + why,
+                     {"notice.soundBroken", {{"sound", clip.name}}});
         converted.pcm.clear();
         return nullptr;
     };

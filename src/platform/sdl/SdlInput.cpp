@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
+#include <cstdlib>
+
 namespace platform {
 using engine::InputState;
 using engine::Key;
@@ -136,6 +138,18 @@ SdlInput::~SdlInput() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
 }
 
+bool SdlInput::StickLean(Key* way) const {
+    if (stickUp_ || stickDown_) {
+        *way = stickUp_ ? Key::Up : Key::Down;
+        return true;
+    }
+    if (stickLeft_ || stickRight_) {
+        *way = stickLeft_ ? Key::Left : Key::Right;
+        return true;
+    }
+    return false;
+}
+
 void SdlInput::SetPadKey(Key key) {
     // A key is held by the pad while any of its pad inputs is.
     bool held = false;
@@ -147,10 +161,10 @@ void SdlInput::SetPadKey(Key key) {
             held = padRight_ || stickRight_;
             break;
         case Key::Up:
-            held = padUp_;
+            held = padUp_ || stickUp_;
             break;
         case Key::Down:
-            held = padDown_;
+            held = padDown_ || stickDown_;
             break;
         case Key::Enter:
             held = padA_;
@@ -176,7 +190,9 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
                     break;
                 }
             // What it held is let go.
-            padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = stickLeft_ = stickRight_ = false;
+            padLeft_ = padRight_ = padUp_ = padDown_ = padA_ = false;
+            stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
+            stickX_ = stickY_ = 0;
             for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Enter}) SetPadKey(k);
             return;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -211,15 +227,24 @@ void SdlInput::PadEvent(const SDL_Event& e, Commands& commands) {
             }
             return;
         }
-        case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                constexpr int kDeadZone = 16000;  // about half way
-                stickLeft_ = e.caxis.value < -kDeadZone;
-                stickRight_ = e.caxis.value > kDeadZone;
-                SetPadKey(Key::Left);
-                SetPadKey(Key::Right);
-            }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickX_ = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickY_ = e.caxis.value;
+            else
+                return;
+            // Left and right past about half way; up and down likewise, and only while the stick
+            // leans more up or down than sideways, so a turn held a little high does not fly.
+            constexpr int kDeadZone = 16000;
+            const int x = stickX_, y = stickY_;
+            stickLeft_ = x < -kDeadZone;
+            stickRight_ = x > kDeadZone;
+            stickUp_ = y < -kDeadZone && -y > std::abs(x);
+            stickDown_ = y > kDeadZone && y > std::abs(x);
+            for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down}) SetPadKey(k);
             return;
+        }
         default:
             return;
     }

@@ -23,8 +23,9 @@
 // The mouse wheel's notches since the last frame go to the pointer's `wheel` (scrolling lists).
 //
 // Game pads (SDL's game controller API, opened as they are plugged in and closed as they go): the
-// d-pad or the left stick held left or right is Left or Right, the d-pad's up and down are Up and
-// Down, the A button is Enter (it flies, and clicks in menus), and Start toggles the pause.
+// d-pad or the left stick held left or right is Left or Right, held up or down Up or Down (so both
+// move a menu's focus; the stick counts as up or down only while it leans more that way than
+// sideways), the A button is Enter (it flies, and clicks in menus), and Start toggles the pause.
 #include <SDL.h>
 
 #include <bitset>
@@ -85,6 +86,9 @@ class SdlInput {
     bool KeyFor(SDL_Scancode code, engine::Key* key) const;
     // Game pads open now.
     size_t padCount() const { return pads_.size(); }
+    // The one way the left stick leans now, for a menu's focus: Up or Down while it leans more that
+    // way than sideways, else Left or Right; false while it rests within the dead zone.
+    bool StickLean(engine::Key* way) const;
     ~SdlInput();
 
   private:
@@ -109,6 +113,8 @@ class SdlInput {
     void PadEvent(const SDL_Event& e, Commands& commands);
     void SetPadKey(engine::Key key);  // from the pad inputs' state
     std::vector<SDL_GameController*> pads_;
+    int stickX_ = 0, stickY_ = 0;  // the left stick's last axis values
+    bool stickUp_ = false, stickDown_ = false;
     bool stickLeft_ = false, stickRight_ = false, padLeft_ = false, padRight_ = false, padUp_ = false,
          padDown_ = false, padA_ = false;
 };

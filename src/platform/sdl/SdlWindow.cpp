@@ -57,7 +57,8 @@ SdlWindow::SdlWindow(const Options& o) {
     const Uint32 vsyncFlag = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!renderer_) {
-        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software",
+                     {"notice.softwareDrawing"});
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     }
     if (!renderer_) {
@@ -93,7 +94,8 @@ void SdlWindow::WindowSize(int* width, int* height) const {
 
 bool SdlWindow::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("cannot ") + (on ? "enter" : "leave") + " fullscreen: " + SDL_GetError());
+        Log::Warning(std::string("cannot ") + (on ? "enter" : "leave") + " fullscreen: " + SDL_GetError(),
+                     {on ? "notice.noFullscreen" : "notice.noWindowed"});
         return false;
     }
     return true;
@@ -105,7 +107,8 @@ bool SdlWindow::fullscreen() const {
 
 bool SdlWindow::SetVsync(bool on) {
     if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
-        Log::Warning(std::string("cannot turn vsync ") + (on ? "on: " : "off: ") + SDL_GetError());
+        Log::Warning(std::string("cannot turn vsync ") + (on ? "on: " : "off: ") + SDL_GetError(),
+                     {"notice.noVsync"});
         return false;
     }
     vsync_ = on;

@@ -49,6 +49,11 @@ std::string Where(const std::string& file, const YAML::Mark& m) {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
 }
 
+// FILE:LINE, for the player.
+std::string Line(const std::string& file, const YAML::Mark& m) {
+    return file + ":" + std::to_string(m.line >= 0 ? m.line + 1 : 1);
+}
+
 std::string Number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
@@ -64,11 +69,13 @@ std::string Short(float v) {
 
 class SettingsReader {
   public:
-    SettingsReader(const std::string& file, std::vector<std::string>& problems)
-        : file_(file), problems_(problems) {}
+    SettingsReader(const std::string& file, std::vector<std::string>& problems,
+                   std::vector<std::string>& places)
+        : file_(file), problems_(problems), places_(places) {}
 
     void Problem(const YAML::Node& at, const std::string& field, const std::string& message) {
         problems_.push_back(Where(file_, at.Mark()) + field + ": " + message);
+        places_.push_back(Line(file_, at.Mark()));
     }
 
     bool ReadBool(const YAML::Node& n, const std::string& field, bool& out) {
@@ -150,6 +157,7 @@ class SettingsReader {
     static std::string Got(const YAML::Node& n) { return n.IsScalar() ? ", got \"" + n.Scalar() + "\"" : ""; }
     const std::string& file_;
     std::vector<std::string>& problems_;
+    std::vector<std::string>& places_;
 };
 
 }  // namespace
@@ -157,19 +165,21 @@ class SettingsReader {
 Settings Settings::Parse(const std::string& text, const std::string& fileName) {
     Settings s;
     s.path_ = fileName;
-    SettingsReader reader(fileName, s.problems_);
+    SettingsReader reader(fileName, s.problems_, s.problemPlaces_);
     YAML::Node root;
     try {
         root = YAML::Load(text);
     } catch (const YAML::ParserException& e) {
         s.problems_.push_back(Where(fileName, e.mark) + "bad YAML: " + e.msg +
                               "; using the default settings");
+        s.problemPlaces_.push_back(Line(fileName, e.mark));
         return s;
     }
     if (root.IsNull()) return s;  // an empty file: defaults, nothing wrong
     if (!root.IsMap()) {
         s.problems_.push_back(Where(fileName, root.Mark()) +
                               "expected a map of settings; using the default settings");
+        s.problemPlaces_.push_back(Line(fileName, root.Mark()));
         return s;
     }
     Values& v = s.values_;
@@ -225,11 +235,19 @@ Settings Settings::Parse(const std::string& text, const std::string& fileName) {
             fileName + ": keyTurnLeft, keyTurnRight and keyFly must be three different keys (" +
             v.keyTurnLeft + ", " + v.keyTurnRight + ", " + v.keyFly + "); using " + defaults.keyTurnLeft +
             ", " + defaults.keyTurnRight + " and " + defaults.keyFly);
+        s.problemPlaces_.push_back(fileName);
         v.keyTurnLeft = defaults.keyTurnLeft;
         v.keyTurnRight = defaults.keyTurnRight;
         v.keyFly = defaults.keyFly;
     }
     return s;
+}
+
+engine::NoticeText Settings::ProblemsNotice() const {
+    if (problemPlaces_.empty()) return {};
+    if (problemPlaces_.size() == 1) return {"notice.settingsProblem", {{"where", problemPlaces_[0]}}};
+    return {"notice.settingsProblems",
+            {{"where", problemPlaces_[0]}, {"more", std::to_string(problemPlaces_.size() - 1)}}};
 }
 
 Settings Settings::Load(const std::string& path) {
@@ -245,6 +263,7 @@ Settings Settings::Load(const std::string& path) {
         s.path_ = path;
         s.problems_.push_back(path + ": cannot read: " + std::strerror(errno) +
                               "; using the default settings");
+        s.problemPlaces_.push_back(path);
         return s;
     }
     std::ostringstream text;
@@ -363,6 +382,7 @@ bool Settings::Save(std::string* error) {
     }
     changed_ = false;
     problems_.clear();
+    problemPlaces_.clear();
     return true;
 }
 

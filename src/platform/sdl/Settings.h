@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Notices.h"
+
 namespace platform {
 
 class Settings {
@@ -49,6 +51,11 @@ class Settings {
 
     const Values& values() const { return values_; }
     const std::vector<std::string>& problems() const { return problems_; }
+    // Where each problem is, for the player: "FILE:LINE", or "FILE" for the whole file.
+    const std::vector<std::string>& problemPlaces() const { return problemPlaces_; }
+    // The window's notice for the problems: where the first is and how many more there are (none
+    // when there are no problems).
+    engine::NoticeText ProblemsNotice() const;
     const std::string& path() const { return path_; }
 
     // Each setter clamps into the field's range and marks the settings changed when the value
@@ -81,6 +88,7 @@ class Settings {
   private:
     Values values_;
     std::vector<std::string> problems_;
+    std::vector<std::string> problemPlaces_;  // one for each problem
     std::string path_;
     bool changed_ = false;
 };

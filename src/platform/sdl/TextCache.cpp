@@ -56,7 +56,8 @@ const TextCache::Label* TextCache::Get(std::string_view text, int pixelSize, SDL
             entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
         } else {
             // Kept as an empty label so that a text that cannot be drawn is reported once.
-            Log::Warning("text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
+            Log::Warning("text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError(),
+                         {"notice.textNotDrawn"});
         }
         if (surface) SDL_FreeSurface(surface);
     }

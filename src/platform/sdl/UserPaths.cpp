@@ -75,6 +75,7 @@ UserPaths UserPaths::Resolve() {
         paths.configProblem = "no config folder: XDG_CONFIG_HOME and HOME are unset, empty or relative";
     } else if (std::string why = MakeFolder(*config, "config"); !why.empty()) {
         paths.configProblem = why;
+        paths.configTried = *config;
     } else {
         paths.config = *config;
     }

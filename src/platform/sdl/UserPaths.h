@@ -19,6 +19,7 @@ class UserPaths {
     std::string config;         // "" when there is none: settings are then not saved
     std::string dataProblem;    // why data is "", for the player ("" when there is a folder)
     std::string configProblem;  // why config is "", likewise
+    std::string configTried;    // the config folder that could not be made ("" when none was found)
 
     // The decision for the data folder given XDG_DATA_HOME and HOME (null: unset). `useSdl`:
     // the environment is sound and SDL's own path applies; otherwise `folder` is the fallback.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/data/EngineServices.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebProbe.h"
 
@@ -16,11 +17,14 @@ struct Running {
     std::unique_ptr<WebLoop::Session> session;
     bool shown = false;
     std::string probe;  // the last Module.sortieState() answer, alive until the next
+    std::string said;   // likewise for Module.sortieSaveProblemText()
 };
 
 // clang-format off
 EM_JS(void, sortie_attach, (void* running), {
     Module.sortieState = function () { return JSON.parse(UTF8ToString(_sortie_probe(running))); };
+    // The page's notice of a failed save, in the language the game speaks now.
+    Module.sortieSaveProblemText = function () { return UTF8ToString(_sortie_save_problem_text(running)); };
 });
 // clang-format on
 
@@ -64,9 +68,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sortie_probe(void* running) {
     return r.probe.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sortie_save_problem_text(void* running) {
+    auto& r = *static_cast<Running*>(running);
+    r.said.assign(r.session->app->services().strings().Get("notice.saveInBrowser"));
+    return r.said.c_str();
+}
+
 void WebLoop::Start(std::unique_ptr<Session> session) {
     // Owned by the page from here on: the loop and the callbacks hold it until the page goes.
-    auto* r = new Running{std::move(session), false, {}};
+    auto* r = new Running{std::move(session), false, {}, {}};
     try {
         r->session->app->Begin();
     } catch (const std::exception& e) {

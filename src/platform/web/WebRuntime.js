@@ -14,12 +14,13 @@ Module.preRun.push(function () {
   var state = { mounted: false, running: false, again: false, last: '', failing: false, tried: '', triedAt: 0 };
   Module.sortieSyncCount = 0;
 
-  // Tells the player (the page shows it over the game) and the console; the game plays on.
-  function problem(what, err) {
+  // Tells the player (the page shows it over the game, in `said` when the game gave its own
+  // words) and the console (in English, for bug reports); the game plays on.
+  function problem(what, err, said) {
     var why = err && (err.message || err.name) ? (err.message || err.name) : String(err);
-    var text = what + ' (' + why.replace(/\.$/, '') + ').';
-    if (Module.onStorageProblem) Module.onStorageProblem(text);
-    console.error('sortie: ' + text);
+    why = ' (' + why.replace(/\.$/, '') + ').';
+    if (Module.onStorageProblem) Module.onStorageProblem((said || what) + why);
+    console.error('sortie: ' + what + why);
   }
 
   function walk(path, out) {
@@ -79,7 +80,11 @@ Module.preRun.push(function () {
       clearTimeout(timer);
       state.running = false;
       if (err) {
-        if (!state.failing) problem('Progress could not be saved in this browser; the game plays on and tries again', err);
+        if (!state.failing) {
+          // In the player's language once the game runs (it starts after the files are read).
+          problem('Progress could not be saved in this browser; the game plays on and tries again', err,
+                  Module.sortieSaveProblemText ? Module.sortieSaveProblemText() : '');
+        }
         state.failing = true;
       } else {
         state.last = signature;

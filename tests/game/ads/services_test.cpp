@@ -189,6 +189,29 @@ TEST_F(HouseAds, AnInterstitialClosesOnlyAfterItsDelayAndTakesEveryPressMeanwhil
     EXPECT_EQ(closed, 1);
 }
 
+// With the strings file the ads speak the player's language, and switch with it while they show.
+TEST_F(HouseAds, TextsComeFromTheStringsFileInTheLanguageChosen) {
+    engine::Strings strings = engine::Strings::Parse(
+        "ads.banner: {ko: 광고, en: An ad}\n"
+        "ads.interstitialBody: {ko: 열일곱 기체, en: Seventeen jets}\n"
+        "ads.closeIn: {ko: \"{n}초 뒤 닫기\", en: \"Close in {n} s\"}\n",
+        "s.yaml");
+    ads.SetStrings(&strings);
+    ads.Initialize();
+    ads.ShowBanner(game::BannerPosition::Top, game::BannerType::SmartBanner);
+    ads.ShowInterstitial([] {});
+    EXPECT_EQ(ads.overlay().banner.text, "광고");
+    EXPECT_EQ(ads.overlay().panel.body, "열일곱 기체");
+    EXPECT_EQ(ads.overlay().panel.countdown, "3초 뒤 닫기");
+    EXPECT_EQ(ads.overlay().panel.title, "Sortie");  // a key the file lacks: the English
+    strings.SetLanguage(engine::Strings::Language::English);
+    ads.Tick(1.5);
+    EXPECT_EQ(ads.overlay().banner.text, "An ad");
+    EXPECT_EQ(ads.overlay().panel.body, "Seventeen jets");
+    EXPECT_EQ(ads.overlay().panel.countdown, "Close in 2 s");
+    ads.SetStrings(nullptr);
+}
+
 TEST_F(HouseAds, ARewardedVideoCompletesOnlyWhenItsCountdownRunsOut) {
     ads.Initialize();
     std::vector<bool> results;

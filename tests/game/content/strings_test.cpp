@@ -2,7 +2,12 @@
 // of the shipped scenes known, and a change of language rewriting the labels at once.
 #include <gtest/gtest.h>
 
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
@@ -98,6 +103,82 @@ TEST(Strings, EveryLabelKeyOfTheShippedScenesIsKnownAndALanguageChangeShowsAtOnc
                       ->text,
                   "");
     }
+}
+
+TEST(Strings, PlaceholdersAreFilledWithTheirValuesAsTheyStand) {
+    const Strings::Values values = {{"path", "/home/a {where} %s %n"}, {"where", "s.yaml:3"}, {"empty", ""}};
+    struct Case {
+        const char* pattern;
+        const char* filled;
+    } cases[] = {
+        {"at {where}", "at s.yaml:3"},
+        {"{path}: {where}", "/home/a {where} %s %n: s.yaml:3"},  // a value is never read again
+        {"[{empty}]", "[]"},
+        {"{unknown} {where}", "{unknown} s.yaml:3"},
+        {"{where", "{where"},
+        {"{{where}}", "{s.yaml:3}"},
+        {"%s {}", "%s {}"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Strings::Substitute(c.pattern, values), c.filled) << c.pattern;
+    Strings s = Strings::Parse("k: {ko: \"{where} 에서\", en: \"at {where}\"}", "s.yaml");
+    EXPECT_EQ(s.Fill("k", values), "s.yaml:3 에서");
+    s.SetLanguage(Strings::Language::English);
+    EXPECT_EQ(s.Fill("k", values), "at s.yaml:3");
+}
+
+TEST(Strings, BothLanguagesOfEveryShippedTextHaveTheSamePlaceholders) {
+    const YAML::Node root = YAML::LoadFile(DataRoot() + "/strings.yaml");
+    // The {name}s of a text, names of letters only.
+    const auto names = [](const std::string& text) {
+        std::set<std::string> out;
+        for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            const size_t close = text.find('}', open);
+            if (close == std::string::npos) break;
+            const std::string name = text.substr(open + 1, close - open - 1);
+            if (!name.empty() &&
+                std::all_of(name.begin(), name.end(), [](char c) { return std::isalpha(c); }))
+                out.insert(name);
+        }
+        return out;
+    };
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string key = it->first.Scalar();
+        EXPECT_EQ(names(it->second["ko"].Scalar()), names(it->second["en"].Scalar())) << key;
+    }
+}
+
+// The results change language while they show, with the figures they showed: a clear of the
+// progress (D held) since they were written changes nothing on screen.
+TEST(Strings, TheResultsChangeLanguageWhileTheyShowWithTheSameFigures) {
+    platform::HeadlessGame::Options o;
+    o.dataRoots = {DataRoot()};
+    o.registerClasses = game::RegisterGameClasses;
+    platform::HeadlessGame g(o);
+    g.store().SetInt("score", 250);
+    g.store().SetInt("bestScore", 400);
+    g.store().SetInt("decoration", 5);
+    g.LoadScene("GameOver");
+    g.Step(1);
+    const auto text = [&](const char* path) {
+        return g.world().FindByPath(path)->GetComponent<engine::Text>()->text;
+    };
+    const std::string korean[] = {text("Canvas/Report/ScoreText"), text("Canvas/Report/BestScoreText"),
+                                  text("Canvas/Report/DecorationText")};
+    EXPECT_EQ(korean[0], "점수 : 250");
+    EXPECT_EQ(korean[1], "베스트 점수 : 400");
+    EXPECT_EQ(korean[2], "훈장  7 획득   +2");
+    g.SetKey(engine::Key::D, true);
+    g.Step(1);
+    g.SetKey(engine::Key::D, false);
+    g.Step(1);
+    EXPECT_EQ(g.store().GetInt("score", -1), -1);  // cleared
+    EXPECT_EQ(text("Canvas/Report/ScoreText"), korean[0]);
+    g.world().GetService<Strings>()->SetLanguage(Strings::Language::English);
+    g.Step(1);
+    EXPECT_EQ(text("Canvas/Report/ScoreText"), "SCORE : 250");
+    EXPECT_EQ(text("Canvas/Report/BestScoreText"), "BEST SCORE : 400");
+    EXPECT_EQ(text("Canvas/Report/DecorationText"), "DECORATIONS  7 EARNED   +2");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "engine/ui/Strings.h"
 #include "platform/sdl/Settings.h"
 
 namespace platform {
@@ -133,7 +136,24 @@ TEST(Settings, ProblemsNameFileLineColumnAndField) {
         Settings s = Settings::Parse(c.text, "s.yaml");
         EXPECT_EQ(s.problems(), c.problems) << c.text;
         EXPECT_FALSE(s.changed()) << c.text;
+        // The player's notice names where each is: FILE:LINE (or the FILE), as the message does.
+        ASSERT_EQ(s.problemPlaces().size(), s.problems().size()) << c.text;
+        for (size_t n = 0; n < s.problems().size(); ++n) {
+            const std::string& place = s.problemPlaces()[n];
+            const std::string line = place.starts_with("s.yaml:") ? place.substr(7) : "";
+            EXPECT_TRUE(place == "s.yaml" ||
+                        (!line.empty() && std::all_of(line.begin(), line.end(), ::isdigit)))
+                << place;
+            EXPECT_TRUE(s.problems()[n].starts_with(place + ":")) << s.problems()[n] << " at " << place;
+        }
     }
+    EXPECT_TRUE(Settings::Parse("volume: 0.5", "s.yaml").ProblemsNotice().empty());
+    const engine::NoticeText one = Settings::Parse("muted: true\nvolume: 2", "s.yaml").ProblemsNotice();
+    EXPECT_EQ(one.key, "notice.settingsProblem");
+    EXPECT_EQ(one.values, (engine::Strings::Values{{"where", "s.yaml:2"}}));
+    const engine::NoticeText three = Settings::Parse("dt: 0\nvolume: 2\nvsync: 3", "s.yaml").ProblemsNotice();
+    EXPECT_EQ(three.key, "notice.settingsProblems");
+    EXPECT_EQ(three.values, (engine::Strings::Values{{"where", "s.yaml:1"}, {"more", "2"}}));
     Settings partial =
         Settings::Parse("volume: 0.25\nfullscreen: maybe\nfontPath:\nvsync: false\ndt: 0.008", "s.yaml");
     EXPECT_EQ(partial.values().volume, 0.25f);

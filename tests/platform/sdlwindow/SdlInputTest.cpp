@@ -241,12 +241,53 @@ TEST(SdlInput, AGamePadPluggedInTurnsFliesAndPausesAndLetsGoWhenUnplugged) {
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
     pump();
     EXPECT_TRUE(commands.togglePause);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+
+    // The stick: up and down too, but only while it leans more that way than sideways, so a turn
+    // held a little high or low does not fly; a menu's focus takes the one way it leans most.
+    struct Lean {
+        int16_t x, y;
+        bool left, right, up, down;
+        const char* menu;  // "" within the dead zone
+    } leans[] = {
+        {0, -30000, false, false, true, false, "up"},
+        {0, 30000, false, false, false, true, "down"},
+        {-30000, -20000, true, false, false, false, "left"},
+        {20000, 30000, false, true, false, true, "down"},
+        {30000, 0, false, true, false, false, "right"},
+        {0, -10000, false, false, false, false, ""},
+        {0, 0, false, false, false, false, ""},
+    };
+    for (const Lean& l : leans) {
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, l.x);
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, l.y);
+        pump();
+        in.ConsumeFrame();  // what was held since the last frame goes
+        frame = in.ConsumeFrame();
+        SCOPED_TRACE(std::to_string(l.x) + ", " + std::to_string(l.y));
+        EXPECT_EQ(frame.KeyHeld(Key::Left), l.left);
+        EXPECT_EQ(frame.KeyHeld(Key::Right), l.right);
+        EXPECT_EQ(frame.KeyHeld(Key::Up), l.up);
+        EXPECT_EQ(frame.KeyHeld(Key::Down), l.down);
+        Key way = Key::Enter;
+        const bool leaning = in.StickLean(&way);
+        const std::string menu = !leaning           ? ""
+                                 : way == Key::Up   ? "up"
+                                 : way == Key::Down ? "down"
+                                 : way == Key::Left ? "left"
+                                                    : "right";
+        EXPECT_EQ(menu, l.menu);
+    }
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    pump();
 
     SDL_JoystickDetachVirtual(index);
     pump();
     EXPECT_EQ(in.padCount(), 0u);
     in.ConsumeFrame();
-    EXPECT_FALSE(in.ConsumeFrame().KeyHeld(Key::Right));
+    frame = in.ConsumeFrame();
+    EXPECT_FALSE(frame.KeyHeld(Key::Right));
+    EXPECT_FALSE(frame.KeyHeld(Key::Up));  // the stick let go too
 
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
