@@ -75,6 +75,7 @@ std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool a
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
         c->object_ = raw;
+        c->world_ = &world_;
         c->slot_ = World::slots().Acquire(c.get());
         c->hooks_ = pc->hooks_;
         raw->componentPtrs_.push_back(c.get());
@@ -157,8 +158,7 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
         const size_t made = entry.made;
         FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
     }
-    GameObject* root = entry.pool.back();
-    entry.pool.pop_back();
+    GameObject* root = entry.pool.TakeFront();
     Refill(*proto, *root);
     Remap(*proto, *root);
     return root;
