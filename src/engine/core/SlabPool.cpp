@@ -38,6 +38,10 @@ size_t RoundUp(size_t n, size_t to) {
 SlabPool::SlabPool(size_t slotSize, size_t alignment)
     : alignment_(std::max<size_t>(alignment, alignof(std::max_align_t))) {
     slotSize_ = RoundUp(std::max<size_t>(slotSize, 1), alignment_);
+    // Whole cache lines when that wastes at most a quarter: each object then starts on a line, and
+    // its first fields (what the frame reads) take as few lines as they can.
+    if (slotSize_ > kCacheLine && RoundUp(slotSize_, kCacheLine) - slotSize_ <= slotSize_ / 4)
+        slotSize_ = RoundUp(slotSize_, kCacheLine);
     // Slots start on a cache line, so a slot whose size is a multiple of the line starts each object
     // on one.
     firstOffset_ = RoundUp(kCacheLine, alignment_);

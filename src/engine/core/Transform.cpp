@@ -47,7 +47,10 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 void Transform::NotifyPose() {
-    if (watcher_) watcher_->PoseChanged(*this, watchKey_);
+    if (watcher_) {
+        watcher_->PoseChanged(*this, watchKey_);
+        if (watchedBelow_ == 1) return;  // nothing watched below: the children stay unread
+    }
     for (Transform* c : children_)
         if (c->watchedBelow_) c->NotifyPose();
 }

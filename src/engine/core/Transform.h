@@ -85,15 +85,16 @@ class Transform {
     }
     void NotifyPose();
     void AddWatchedBelow(int32_t delta);  // on this transform and its parents
-    // What moving and turning a root object reads and writes comes first, in one cache line.
+    // What moving and turning a root object reads and writes (telling its watcher included) comes
+    // first: 60 bytes, one cache line at the start of the object.
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    ObjectWatcher* watcher_ = nullptr;
+    uint64_t watchKey_ = 0;
     Vec3 localPosition_{};
     Vec3 localEulerAngles_{};
     uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
     Vec3 localScale_{1, 1, 1};
-    ObjectWatcher* watcher_ = nullptr;
-    uint64_t watchKey_ = 0;
     std::vector<Transform*> children_;
 };
 
