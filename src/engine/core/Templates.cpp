@@ -158,7 +158,8 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
         const size_t made = entry.made;
         FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
     }
-    GameObject* root = entry.pool.TakeFront();
+    GameObject* root = entry.pool.back();
+    entry.pool.pop_back();
     Refill(*proto, *root);
     Remap(*proto, *root);
     return root;

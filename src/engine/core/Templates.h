@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/CopyQueue.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Refs.h"
 
@@ -57,7 +56,7 @@ class Templates {
     struct Entry {
         std::unique_ptr<GameObject> root;
         std::string path;
-        CopyQueue<GameObject> pool;  // removed copies ready for reuse (their trees attached)
+        std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
         size_t made = 0;                // copies in this scene, out or pooled
     };
 

@@ -1,5 +1,5 @@
 // Slot storage for objects and components: stable addresses, slots handed out in address order,
-// the class pools behind `new` of a component or an object, and the copy queue of template pools.
+// and the class pools behind `new` of a component.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
-#include "engine/core/CopyQueue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SlabPool.h"
 #include "engine/core/World.h"
@@ -148,21 +147,5 @@ TEST(SlabPoolDeathTest, AStalePointerToARemovedComponentIsStillCaught) {
         "use-after-poison");
 }
 #endif
-
-TEST(CopyQueue, FirstInFirstOutAcrossWrapsAndGrowth) {
-    engine::CopyQueue<int> q;
-    int items[64];
-    int next = 0, expect = 0;
-    // Pushes and takes in uneven steps so the ring wraps before and after it grows.
-    for (auto [push, take] : {std::pair{5, 3}, {6, 6}, {12, 4}, {30, 20}, {3, 23}}) {
-        for (int i = 0; i < push; ++i) q.push_back(&items[next++]);
-        for (int i = 0; i < take; ++i) ASSERT_EQ(q.TakeFront(), &items[expect++]);
-        EXPECT_EQ(q.size(), static_cast<size_t>(next - expect));
-    }
-    EXPECT_TRUE(q.empty());
-    q.push_back(&items[0]);
-    q.clear();
-    EXPECT_TRUE(q.empty());
-}
 
 }  // namespace
