@@ -27,6 +27,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Names.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlabPool.h"
 
 namespace engine {
 
@@ -81,10 +82,14 @@ class ClassInfo : public RecordInfo {
         for (const auto& f : fields_) f.remap(&c, m);
     }
     uint8_t hooks() const { return hooks_; }
+    // Where the class's instances live (see ENGINE_COMPONENT): one slab per class, so the
+    // instances of a class made one after another lie one after another.
+    SlabPool& pool() const { return *pool_; }
 
   private:
     template <class T>
     friend class ClassBuilder;
+    std::unique_ptr<SlabPool> pool_;
     std::vector<OpInfo> ops_;
     std::vector<int16_t> opByName_;
     std::unique_ptr<Component> (*create_)() = nullptr;
@@ -260,6 +265,7 @@ template <class T>
 class ClassBuilder {
   public:
     explicit ClassBuilder(std::string name) : info_(std::move(name)) {
+        info_.pool_ = std::make_unique<SlabPool>(sizeof(T), alignof(T));
         info_.create_ = [] { return std::unique_ptr<Component>(new T()); };
         info_.copy_ = [](Component& to, const Component& from) {
             static_cast<T&>(to) = static_cast<const T&>(from);
@@ -336,16 +342,26 @@ class RecordBuilder {
 
 }  // namespace engine
 
-// Declares the description hooks of a component class:
+// Declares the description hooks of a component class, and places its instances in the class's
+// pool (ClassInfo::pool):
 //   class Shot : public engine::Component { ENGINE_COMPONENT(Shot) ... };
-#define ENGINE_COMPONENT(Type)                          \
-    template <class>                                    \
-    friend class ::engine::ClassBuilder;                \
-                                                        \
-  public:                                               \
-    static const ::engine::ClassInfo& Describe();       \
-    const ::engine::ClassInfo& Class() const override { \
-        return Describe();                              \
-    }                                                   \
-                                                        \
+#define ENGINE_COMPONENT(Type)                                                  \
+    template <class>                                                            \
+    friend class ::engine::ClassBuilder;                                        \
+                                                                                \
+  public:                                                                       \
+    static const ::engine::ClassInfo& Describe();                               \
+    const ::engine::ClassInfo& Class() const override {                         \
+        return Describe();                                                      \
+    }                                                                           \
+    static void* operator new(std::size_t size) {                               \
+        return ::engine::SlabAllocate(Describe().pool(), size);                 \
+    }                                                                           \
+    static void* operator new(std::size_t, void* at) noexcept {                 \
+        return at;                                                              \
+    }                                                                           \
+    static void operator delete(void* p, std::size_t size) {                    \
+        ::engine::SlabRelease(Describe().pool(), p, size);                      \
+    }                                                                           \
+                                                                                \
   private:

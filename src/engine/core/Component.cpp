@@ -9,7 +9,7 @@ Transform& Component::transform() const {
     return object_->transform();
 }
 World& Component::world() const {
-    return object_->world();
+    return *world_;
 }
 bool Component::isActiveAndEnabled() const {
     if (removed_ || !object_) return false;
@@ -40,10 +40,10 @@ bool Component::IsInvoking(std::string_view operation) const {
 }
 
 float Component::deltaTime() const {
-    return world().deltaTime();
+    return world_->deltaTime();
 }
 double Component::time() const {
-    return world().time();
+    return world_->time();
 }
 
 }  // namespace engine

@@ -72,15 +72,18 @@ class Component {
     friend class ObjectStore;
     friend struct FrameWalks;
     friend class GameObject;
-    GameObject* object_ = nullptr;
-    SlotId slot_{};
-    uint64_t order_ = 0;  // creation order within the world
-    uint64_t createdFrame_ = 0;
+    // What the frame's walks read of every component, next to the vtable pointer, so a step of a
+    // walk touches the component's first cache line only.
     bool awake_ = false;
     bool started_ = false;
     bool removed_ = false;
     bool objectActive_ = false;  // the owner's activeInHierarchy(), cached for the frame's walks
     uint8_t hooks_ = 0;          // which hooks the class overrides (ClassInfo::Hook bits)
+    World* world_ = nullptr;     // the owner's world, here so that deltaTime() reads no owner
+    GameObject* object_ = nullptr;
+    SlotId slot_{};
+    uint64_t order_ = 0;  // creation order within the world
+    uint64_t createdFrame_ = 0;
 };
 
 }  // namespace engine

@@ -1,10 +1,27 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/SlabPool.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Every GameObject of the process, in slots that keep their address for the object's life, each
+// starting on a cache line (64 bytes).
+SlabPool& ObjectSlab() {
+    static SlabPool pool(sizeof(GameObject), 64);
+    return pool;
+}
+}  // namespace
 
-GameObject::GameObject(World& world, std::string_view name) : world_(&world), name_(name), transform_(this) {
+void* GameObject::operator new(std::size_t size) {
+    return SlabAllocate(ObjectSlab(), size);
+}
+
+void GameObject::operator delete(void* p, std::size_t size) {
+    SlabRelease(ObjectSlab(), p, size);
+}
+
+GameObject::GameObject(World& world, std::string_view name) : transform_(this), world_(&world), name_(name) {
     slot_ = world.slots().Acquire(this);
 }
 
@@ -59,6 +76,7 @@ void GameObject::ParentChanged(bool wasActive) {
 Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->world_ = world_;
     raw->slot_ = world_->slots().Acquire(raw);
     raw->hooks_ = raw->Class().hooks();
     components_.push_back(std::move(c));

@@ -2,6 +2,7 @@
 // A scene object: name, tag, collision layer, active flag, a Transform, an ordered list of
 // components, children (through the Transform). Owned by the World; game code holds ObjectRef
 // handles or plain pointers that it does not keep past the current frame step.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ class GameObject {
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // Objects live in one slab of fixed slots (see SlabPool): stable addresses, and objects made
+    // one after another lie one after another.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     const std::string& name() const { return name_; }
     void SetName(std::string_view n) { name_.assign(n); }
@@ -89,6 +94,9 @@ class GameObject {
     // Recomputes the cached flag of this object (from its parent's) and its components; with
     // `tree`, of every object below it too.
     void RefreshActive(bool tree);
+    // The transform first: its hot part then shares the object's first cache line (the slab keeps
+    // objects on cache-line boundaries).
+    Transform transform_;
     World* world_;
     std::string name_;
     NameId tag_{};
@@ -104,7 +112,6 @@ class GameObject {
     SlotId slot_{};
     uint64_t order_ = 0;         // creation order
     uint64_t createdFrame_ = 0;  // the world's frame number when it entered the scene
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentPtrs_;
     // Copies of templates: the template (root only) and the root of the copy each node belongs to.

@@ -59,8 +59,8 @@ void Templates::CopyObjectFields(const GameObject& proto, GameObject& to) {
     to.layer_ = proto.layer_;
     to.activeSelf_ = proto.activeSelf_;
     to.transform_.localPosition_ = proto.transform_.localPosition_;
-    to.transform_.localEulerAngles_ = proto.transform_.localEulerAngles_;
-    to.transform_.localScale_ = proto.transform_.localScale_;
+    to.transform_.StoreLocalEuler(proto.transform_.localEulerAngles());
+    to.transform_.StoreLocalScale(proto.transform_.localScale());
 }
 
 std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool asPrototype,
@@ -75,6 +75,7 @@ std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool a
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
         c->object_ = raw;
+        c->world_ = &world_;
         c->slot_ = World::slots().Acquire(c.get());
         c->hooks_ = pc->hooks_;
         raw->componentPtrs_.push_back(c.get());

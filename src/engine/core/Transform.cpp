@@ -7,27 +7,27 @@
 namespace engine {
 
 Vec2 Transform::lossyScale() const {
-    Vec2 s{localScale_.x, localScale_.y};
+    Vec2 s = scaleXY_;
     for (const Transform* p = parent_; p; p = p->parent_) {
-        s.x *= p->localScale_.x;
-        s.y *= p->localScale_.y;
+        s.x *= p->scaleXY_.x;
+        s.y *= p->scaleXY_.y;
     }
     return s;
 }
 
 float Transform::rotationZ() const {
-    float z = localEulerAngles_.z;
-    for (const Transform* p = parent_; p; p = p->parent_) z += p->localEulerAngles_.z;
+    float z = turnZ_;
+    for (const Transform* p = parent_; p; p = p->parent_) z += p->turnZ_;
     return z;
 }
 
 Vec3 Transform::eulerAngles() const {
-    return {localEulerAngles_.x, localEulerAngles_.y, rotationZ()};
+    return {eulerXY_.x, eulerXY_.y, rotationZ()};
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
-    localEulerAngles_ = {world.x, world.y, world.z - parentZ};
+    StoreLocalEuler({world.x, world.y, world.z - parentZ});
     PoseChanged();
 }
 
@@ -37,17 +37,20 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
-    localEulerAngles_ = e;
+    StoreLocalEuler(e);
     PoseChanged();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-    localScale_ = s;
+    StoreLocalScale(s);
     PoseChanged();
 }
 
 void Transform::NotifyPose() {
-    if (watcher_) watcher_->PoseChanged(*this, watchKey_);
+    if (watcher_) {
+        watcher_->PoseChanged(*this, watchKey_);
+        if (watchedBelow_ == 1) return;  // nothing watched below: the children stay unread
+    }
     for (Transform* c : children_)
         if (c->watchedBelow_) c->NotifyPose();
 }
@@ -122,10 +125,10 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     if (keepWorld) {
         SetPosition(worldPos);
-        localEulerAngles_.z = worldZ - (parent_ ? parent_->rotationZ() : 0.0f);
+        turnZ_ = worldZ - (parent_ ? parent_->rotationZ() : 0.0f);
         Vec2 ps = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-        localScale_.x = ps.x != 0 ? worldScale.x / ps.x : localScale_.x;
-        localScale_.y = ps.y != 0 ? worldScale.y / ps.y : localScale_.y;
+        scaleXY_.x = ps.x != 0 ? worldScale.x / ps.x : scaleXY_.x;
+        scaleXY_.y = ps.y != 0 ? worldScale.y / ps.y : scaleXY_.y;
     }
     PoseChanged();
     owner_->ParentChanged(wasActive);

@@ -33,8 +33,8 @@ class Transform {
 
     // Relative to the parent. Euler angles in degrees.
     Vec3 localPosition() const { return localPosition_; }
-    Vec3 localEulerAngles() const { return localEulerAngles_; }
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return {eulerXY_.x, eulerXY_.y, turnZ_}; }
+    Vec3 localScale() const { return {scaleXY_.x, scaleXY_.y, scaleZ_}; }
     void SetLocalPosition(Vec3 p);
     void SetLocalEulerAngles(Vec3 e);
     void SetLocalScale(Vec3 s);
@@ -85,15 +85,28 @@ class Transform {
     }
     void NotifyPose();
     void AddWatchedBelow(int32_t delta);  // on this transform and its parents
+    void StoreLocalEuler(Vec3 e) {
+        eulerXY_ = {e.x, e.y};
+        turnZ_ = e.z;
+    }
+    void StoreLocalScale(Vec3 s) {
+        scaleXY_ = {s.x, s.y};
+        scaleZ_ = s.z;
+    }
+    // What moving and turning an object reads and writes, telling its watcher included, comes
+    // first: 60 bytes, one cache line at the start of the object. The plane needs the z turn and
+    // the x, y scale; the rest of the Euler angles and scale is carried further on.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vec3 localPosition_{};
-    Vec3 localEulerAngles_{};
-    Vec3 localScale_{1, 1, 1};
     ObjectWatcher* watcher_ = nullptr;
     uint64_t watchKey_ = 0;
+    Vec3 localPosition_{};
+    float turnZ_ = 0;  // local Euler z, degrees
+    Vec2 scaleXY_{1, 1};
     uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
+    Vec2 eulerXY_{};             // local Euler x, y (degrees): data only
+    float scaleZ_ = 1;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

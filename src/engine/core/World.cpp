@@ -149,14 +149,14 @@ void World::AdoptSceneRoot(std::unique_ptr<GameObject> root) {
 GameObject* World::Instantiate(TemplateRef t) {
     GameObject* proto = templates_.Prototype(t);
     if (!proto) return nullptr;
-    return Instantiate(t, proto->transform_.localPosition_, proto->transform_.localEulerAngles_);
+    return Instantiate(t, proto->transform_.localPosition_, proto->transform_.localEulerAngles());
 }
 
 GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     GameObject* root = templates_.TakeCopy(t);
     if (!root) return nullptr;
     root->transform_.localPosition_ = position;
-    root->transform_.localEulerAngles_ = eulerAngles;
+    root->transform_.StoreLocalEuler(eulerAngles);
     RegisterTree(*root);
     if (trace_) trace_->Record({TraceKind::Spawn, root->name_, templates_.Path(t), {}});
     AwakeTree(*root);

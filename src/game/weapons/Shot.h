@@ -29,23 +29,28 @@ namespace game {
 
 class Shot : public engine::Component {
     ENGINE_COMPONENT(Shot)
+    // What Update reads in every frame comes first, so it shares the component's first cache lines.
+    // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
+    // always works it out).
+    float heading_ = std::numeric_limits<float>::quiet_NaN();
+    float cosHeading_ = 1, sinHeading_ = 0;
+
   public:
     float speed = 10;  // world units per second, current
     float speedMax = 20;
-    float acceleration = 1;   // per second, while below speedMax
+    float acceleration = 1;  // per second, while below speedMax
+    float sineRange = 0;     // weave amplitude, degrees; 0: no weave
+    // Run state, set in Start.
+    engine::Transform* thisTransform = nullptr;
+    float sineSpeed = 0;      // radians per second
+    float sinePhase = 0;      // seconds
     float damage = 10;        // sent with DamageShield
     int32_t removeAfter = 0;  // lifetime, seconds
     std::string targetTag;
     int32_t healthShot = 0;  // own hit points against being shot down
     std::string ShotTag;     // a second tag it damages (enemy projectiles, say)
-    float sineRange = 0;     // weave amplitude, degrees; 0: no weave
-    float sineSpeed = 0;     // radians per second
-    float sinePhase = 0;     // seconds
     int32_t score = 0;       // paid when shot down
-
-    // Run state, set in Start.
-    engine::Transform* thisTransform = nullptr;
-    engine::Vec3 initRotation{};  // Euler angles (degrees) before the first frame
+    engine::Vec3 initRotation{};  // Euler angles (degrees) before the first frame (run state)
 
     void Start() override;
     void Update() override;
@@ -57,10 +62,6 @@ class Shot : public engine::Component {
 
   private:
     bool spent_ = false;
-    // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
-    // always works it out).
-    float heading_ = std::numeric_limits<float>::quiet_NaN();
-    float cosHeading_ = 1, sinHeading_ = 0;
 };
 
 }  // namespace game
