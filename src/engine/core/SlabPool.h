@@ -9,6 +9,9 @@
 //
 // In the address-sanitizer build a free slot is poisoned, so a pointer kept past its object's end
 // is still caught.
+//
+// Not synchronised: scene objects are made and freed on the game's thread only (the store's and the
+// progress copy's threads never touch them).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
