@@ -212,11 +212,10 @@ void ContactWorld::Reserve(size_t colliders) {
     shapes_.reserve(n);
     bounds_.reserve(n);
     groupOfRank_.reserve(n);
-    cellRange_.reserve(4 * n);
     sortCounts_.reserve(n + 1);
-    // Most colliders cover one to four cells.
-    cellKeys_.reserve(2 * n);
-    keyTemp_.reserve(2 * n);
+    // Keys: room for four a collider (see BuildGrid); entries: most colliders cover one or two cells.
+    cellKeys_.reserve(6 * n);
+    keyTemp_.reserve(6 * n);
     entries_.reserve(2 * n);
     const size_t pairs = 2 * std::max(mostPairs_, keys_.capacity() / 2);
     for (auto* v : {&keys_, &prevKeys_, &keyScratch_}) v->reserve(pairs);
@@ -377,10 +376,9 @@ void ContactWorld::CollectParticipants() {
 void ContactWorld::BuildGrid() {
     const uint32_t n = static_cast<uint32_t>(rankSlot_.size());
     const uint32_t groups = std::max(groupCount_, 1u);
-    ResizeRoomy(cellRange_, size_t{n} * 4);
     if (n == 0) {
         cellsX_ = cellsY_ = 1;
-        cellKeys_.clear();
+        cellKeyCount_ = 0;
         entries_.clear();
         return;
     }
@@ -444,31 +442,37 @@ void ContactWorld::BuildGrid() {
     auto cellY = [=](float v) {
         return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY));
     };
-    size_t total = 0;
-    for (uint32_t r = 0; r < n; ++r) {
-        const Aabb& b = bounds_[r];
-        uint32_t* cr = &cellRange_[size_t{r} * 4];
-        cr[0] = cellX(b.minX);
-        cr[1] = cellY(b.minY);
-        cr[2] = cellX(b.maxX);
-        cr[3] = cellY(b.maxY);
-        total += size_t{cr[2] - cr[0] + 1} * (cr[3] - cr[1] + 1);
-    }
-    ResizeRoomy(cellKeys_, total);
+    // One pass: each collider's cells and its keys. Most colliders lie in one cell (one key with
+    // both home bits); room for four keys each is made ahead and grown only for big colliders.
+    if (cellKeys_.size() < size_t{n} * 4) ResizeRoomy(cellKeys_, size_t{n} * 4);
     uint64_t* keys = cellKeys_.data();
     size_t k = 0;
+    const uint64_t cellsX = cellsX_;
     for (uint32_t r = 0; r < n; ++r) {
-        const uint32_t* cr = &cellRange_[size_t{r} * 4];
+        const Aabb& b = bounds_[r];
+        const uint32_t x0 = cellX(b.minX), y0 = cellY(b.minY), x1 = cellX(b.maxX), y1 = cellY(b.maxY);
         const uint64_t group = groupOfRank_[r];
-        for (uint32_t y = cr[1]; y <= cr[3]; ++y) {
-            const uint32_t homeY = y == cr[1] ? kHomeRow : 0u;
-            const uint64_t rowCell = uint64_t{y} * cellsX_;
-            for (uint32_t x = cr[0]; x <= cr[2]; ++x) {
-                const uint32_t tag = r | homeY | (x == cr[0] ? kHomeColumn : 0u);
+        if ((x0 == x1) & (y0 == y1)) {
+            keys[k++] = ((uint64_t{y0} * cellsX + x0) << groupBits | group) << 32 | r | kHomeBoth;
+            continue;
+        }
+        const size_t cells = size_t{x1 - x0 + 1} * (y1 - y0 + 1);
+        if (k + cells + size_t{n - r} > cellKeys_.size()) {
+            ResizeRoomy(cellKeys_, k + cells + size_t{n - r} * 4);
+            keys = cellKeys_.data();
+        }
+        for (uint32_t y = y0; y <= y1; ++y) {
+            const uint32_t homeY = y == y0 ? kHomeRow : 0u;
+            const uint64_t rowCell = uint64_t{y} * cellsX;
+            for (uint32_t x = x0; x <= x1; ++x) {
+                const uint32_t tag = r | homeY | (x == x0 ? kHomeColumn : 0u);
                 keys[k++] = ((rowCell + x) << groupBits | group) << 32 | tag;
             }
         }
     }
+    // cellKeys_ keeps its size (room ahead, never zero-filled again); the first `total` are keys.
+    const size_t total = k;
+    cellKeyCount_ = total;
     const uint64_t topKey = (uint64_t{cellsX_} * cellsY_ - 1) << groupBits | (groups - 1);
     SortCellKeys(static_cast<uint32_t>(std::bit_width(topKey)));
 
@@ -487,18 +491,19 @@ void ContactWorld::BuildGrid() {
 // kRadixBits bits (two for the battle's grid), between cellKeys_ and keyTemp_.
 void ContactWorld::SortCellKeys(uint32_t bits) {
     constexpr uint32_t kRadix = 1u << kRadixBits;
-    const size_t n = cellKeys_.size();
+    const size_t n = cellKeyCount_;
     if (n < 2 || bits == 0) return;
     const uint32_t passes = (bits + kRadixBits - 1) / kRadixBits;
     const uint32_t width = (bits + passes - 1) / passes;  // even passes: fewer buckets to clear
     const uint32_t mask = (1u << width) - 1;
     AssignRoomy(radixCounts_, size_t{passes} * kRadix, 0u);
     uint32_t* counts = radixCounts_.data();
-    for (uint64_t key : cellKeys_) {
-        const uint32_t high = static_cast<uint32_t>(key >> 32);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t high = static_cast<uint32_t>(cellKeys_[i] >> 32);
         for (uint32_t p = 0; p < passes; ++p) ++counts[p * kRadix + ((high >> (p * width)) & mask)];
     }
-    ResizeRoomy(keyTemp_, n);
+    if (keyTemp_.size() < cellKeys_.size()) ResizeRoomy(keyTemp_, cellKeys_.size());
+    if (cellKeys_.size() < keyTemp_.size()) ResizeRoomy(cellKeys_, keyTemp_.size());
     uint64_t* from = cellKeys_.data();
     uint64_t* to = keyTemp_.data();
     for (uint32_t p = 0; p < passes; ++p) {
@@ -529,7 +534,7 @@ void ContactWorld::FindPairs() {
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
-    const size_t total = cellKeys_.size();
+    const size_t total = cellKeyCount_;
     const uint32_t groupBits = groupBits_, groupMask = (1u << groupBits) - 1;
 
     // Pass 1 writes every entry pair of a row into `bounded_` and moves the cursor only past the ones
@@ -574,6 +579,11 @@ void ContactWorld::FindPairs() {
     uint32_t groupBegin[kLayerCount], groupEnd[kLayerCount];
     for (size_t i = 0; i < total;) {
         const uint32_t cell = static_cast<uint32_t>(keys[i] >> 32) >> groupBits;
+        // A cell of one entry pairs nothing: most cells of a sparse grid.
+        if (i + 1 == total || static_cast<uint32_t>(keys[i + 1] >> 32) >> groupBits != cell) {
+            ++i;
+            continue;
+        }
         size_t j = i;
         uint32_t present = 0;
         while (j < total) {

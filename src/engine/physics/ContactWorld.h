@@ -214,9 +214,9 @@ class ContactWorld {
     // sort keys beside them, cell = y * cellsX + x; each run of one cell is that cell's contents.
     float originX_ = 0, originY_ = 0, invCell_ = 1;
     uint32_t cellsX_ = 1, cellsY_ = 1;
-    uint32_t groupBits_ = 0;           // the group's bits at the bottom of a cell key
-    std::vector<uint32_t> cellRange_;  // per rank: x0, y0, x1, y1
-    std::vector<uint64_t> cellKeys_, keyTemp_;
+    uint32_t groupBits_ = 0;                    // the group's bits at the bottom of a cell key
+    std::vector<uint64_t> cellKeys_, keyTemp_;  // the first cellKeyCount_ are this step's keys
+    size_t cellKeyCount_ = 0;
     std::vector<uint32_t> radixCounts_;
     std::vector<GridEntry> entries_;
     std::vector<float> scratch_;
