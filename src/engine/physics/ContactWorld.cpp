@@ -529,8 +529,9 @@ void ContactWorld::SortCellKeys(uint32_t bits) {
 // lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
-    // Room for twice the last step's pairs: a new high of pairs then seldom reallocates.
-    if (keys_.capacity() < 2 * prevKeys_.size()) keys_.reserve(2 * prevKeys_.size());
+    // Room for twice the most pairs any step had: a new high of pairs then seldom reallocates.
+    const size_t room = 2 * std::max(mostPairs_, prevKeys_.size());
+    if (keys_.capacity() < room) keys_.reserve(room);
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
@@ -626,18 +627,19 @@ void ContactWorld::TrackPairs() {
     // never changes for a collider, so the carried-over keys are still sorted.
     std::vector<uint64_t>& carried = keyScratch_;
     carried.clear();
-    if (carried.capacity() < prevKeys_.size()) carried.reserve(2 * prevKeys_.size());
+    if (carried.capacity() < prevKeys_.size()) carried.reserve(2 * std::max(mostPairs_, prevKeys_.size()));
     for (uint64_t k : prevKeys_) {
         uint32_t a = remap_[PairKeyFirst(k)], b = remap_[PairKeySecond(k)];
         if (a != kNone && b != kNone) carried.push_back(MakePairKey(a, b));
     }
 
     const size_t count = keys_.size(), carriedCount = carried.size();
-    ResizeRoomy(staying_, count);
+    mostPairs_ = std::max(mostPairs_, count);
+    if (staying_.capacity() < count) staying_.reserve(2 * mostPairs_);
+    staying_.resize(count);
     entered_.clear();
     // Every pair may be new (a scene's first step, a burst): room for all of them, ahead.
     if (entered_.capacity() < count) entered_.reserve(staying_.capacity());
-    mostPairs_ = std::max(mostPairs_, count);
     size_t i = 0;
     for (size_t p = 0; p < count; ++p) {
         const uint64_t k = keys_[p];
