@@ -89,6 +89,7 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     IdEntry& id = ids_[index];
     Slot s;
     s.id = index;
+    s.generation = id.generation;
     s.desc = desc;
     s.serial = nextSerial_++;
     s.alive = true;
@@ -133,20 +134,6 @@ void ContactWorld::Remove(ColliderId id) {
     freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;
-}
-
-// Drops removed colliders, keeping the order of the rest.
-void ContactWorld::CompactSlots() {
-    size_t w = 0;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].alive) continue;
-        if (w != i) {
-            slots_[w] = slots_[i];
-            ids_[slots_[w].id].slot = static_cast<uint32_t>(w);
-        }
-        ++w;
-    }
-    slots_.resize(w);
 }
 
 void ContactWorld::SetPose(ColliderId id, Vec2 worldPos, float rotationDeg, Vec2 worldScale) {
@@ -206,8 +193,8 @@ void ContactWorld::Reserve(size_t colliders) {
     ids_.reserve(n);
     freeIds_.reserve(n);
     leftSlots_.reserve(n);
-    for (auto* v : {&rankSlot_, &rankSerial_, &rankOfSlot_, &prevRankOfSlot_, &prevRankSerial_, &remap_})
-        v->reserve(n);
+    rankSlot_.reserve(n);
+    remap_.reserve(n);
     rankInfo_.reserve(n);
     shapes_.reserve(n);
     bounds_.reserve(n);
@@ -301,10 +288,9 @@ void ContactWorld::CollectParticipants() {
         if (ids_[id].alive) slots_[ids_[id].slot].leftThisFrame = false;
     leftSlots_.clear();
 
-    if (removedSinceStep_) {
-        CompactSlots();
-        removedSinceStep_ = false;
-    }
+    // Removed colliders are dropped in the walk below, which moves every slot anyway.
+    const bool compact = removedSinceStep_;
+    removedSinceStep_ = false;
 
     // Only layers that meet a layer present this step take part at all.
     uint32_t present = 0;
@@ -323,36 +309,42 @@ void ContactWorld::CollectParticipants() {
                 groupPairs_.push_back(groupOfLayer_[a] << 8 | groupOfLayer_[b]);
     }
 
-    // Keep the last step's ranks to follow its pairs into this step.
-    std::swap(rankOfSlot_, prevRankOfSlot_);
-    std::swap(rankSerial_, prevRankSerial_);
-    AssignRoomy(remap_, prevRankSerial_.size(), kNone);
-    AssignRoomy(rankOfSlot_, ids_.size(), kNone);
+    // The last step's ranks, kept in the slots, follow its pairs into this step: remap_ takes each
+    // old rank to the new one (written in rank order, as the slots are walked in order).
+    AssignRoomy(remap_, prevCount_, kNone);
 
     const size_t most = slots_.size();
     ResizeRoomy(rankSlot_, most);
     ResizeRoomy(rankInfo_, most);
-    ResizeRoomy(rankSerial_, most);
     ResizeRoomy(shapes_, most);
     ResizeRoomy(bounds_, most);
     ResizeRoomy(groupOfRank_, most);
     uint32_t n = 0;
     Aabb all{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    const uint32_t prevSlots = static_cast<uint32_t>(prevRankOfSlot_.size());
-    for (const Slot& s : slots_) {
+    size_t kept = 0;
+    const size_t slotCount = slots_.size();
+    for (size_t i = 0; i < slotCount; ++i) {
+        if (compact) {
+            if (!slots_[i].alive) continue;
+            if (kept != i) {
+                slots_[kept] = slots_[i];
+                ids_[slots_[kept].id].slot = static_cast<uint32_t>(kept);
+            }
+        }
+        Slot& s = slots_[compact ? kept++ : i];
+        const uint32_t before = s.rank;
+        const bool sameStretch = s.rankSerial == s.serial;
+        s.rank = kNone;
         if (!s.enabled || !((taking >> s.desc.layer) & 1u)) continue;
         const WorldShape w = PlaceSlot(s);
         const Aabb b = BoundsOf(w);
         // A collider placed at infinity or NaN can touch nothing (the sum is not finite then).
         if (!std::isfinite(b.minX + b.minY + b.maxX + b.maxY)) continue;
-        rankOfSlot_[s.id] = n;
-        if (s.id < prevSlots) {
-            uint32_t before = prevRankOfSlot_[s.id];
-            if (before != kNone && prevRankSerial_[before] == s.serial) remap_[before] = n;
-        }
+        if (before != kNone && sameStretch) remap_[before] = n;
+        s.rank = n;
+        s.rankSerial = s.serial;
         rankSlot_[n] = s.id;
-        rankInfo_[n] = {{s.id, ids_[s.id].generation}, s.desc.userData};
-        rankSerial_[n] = s.serial;
+        rankInfo_[n] = {{s.id, s.generation}, s.desc.userData};
         shapes_[n] = w;
         bounds_[n] = b;
         groupOfRank_[n] = static_cast<uint8_t>(groupOfLayer_[s.desc.layer]);
@@ -362,9 +354,10 @@ void ContactWorld::CollectParticipants() {
         all.maxY = std::max(all.maxY, b.maxY);
         ++n;
     }
+    if (compact) slots_.resize(kept);
+    prevCount_ = n;
     rankSlot_.resize(n);
     rankInfo_.resize(n);
-    rankSerial_.resize(n);
     shapes_.resize(n);
     bounds_.resize(n);
     groupOfRank_.resize(n);

@@ -139,6 +139,7 @@ class ContactWorld {
     // handle finds its collider through `ids_`.
     struct Slot {
         uint32_t id = 0;  // the handle's index
+        uint32_t generation = 0;  // the handle's, while alive
         ColliderDesc desc;
         Vec2 pos;
         float rotation = 0;
@@ -147,6 +148,8 @@ class ContactWorld {
         // Identity of the collider's current stretch of taking part: renewed on Add and on every
         // disable, so pairs recorded under an older serial have ended.
         uint32_t serial = 0;
+        // Its rank in the last Step (UINT32_MAX: it took no part) and its serial then.
+        uint32_t rank = UINT32_MAX, rankSerial = 0;
         bool alive = false;
         bool enabled = true;
         bool leftThisFrame = false;  // removed or disabled since the last Step
@@ -171,7 +174,6 @@ class ContactWorld {
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
-    void CompactSlots();
     ShapeOutline Outline(uint32_t slot) const;
     static WorldShape PlaceSlot(const Slot& s);
 
@@ -197,18 +199,17 @@ class ContactWorld {
     // below is a handle index.
     std::vector<uint32_t> rankSlot_;
     std::vector<RankInfo> rankInfo_;
-    std::vector<uint32_t> rankSerial_;
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> groupOfRank_;
     Aabb allBounds_;                    // of every participant
-    std::vector<uint32_t> rankOfSlot_;  // UINT32_MAX when not taking part
     uint32_t groupOfLayer_[kLayerCount];
     uint32_t groupCount_ = 0;
     std::vector<uint32_t> groupPairs_;  // (g1 << 8 | g2), g1 <= g2, for groups that meet
 
-    // The last Step's ranks, and where each of them went in this Step (UINT32_MAX: it left).
-    std::vector<uint32_t> prevRankOfSlot_, prevRankSerial_, remap_;
+    // Where each of the last Step's ranks went in this Step (UINT32_MAX: it left).
+    std::vector<uint32_t> remap_;
+    uint32_t prevCount_ = 0;  // the last Step's participants
 
     // The grid: one entry per (collider, cell it covers), sorted by (cell, group, rank) with the
     // sort keys beside them, cell = y * cellsX + x; each run of one cell is that cell's contents.
