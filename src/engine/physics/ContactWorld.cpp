@@ -195,7 +195,6 @@ void ContactWorld::Reserve(size_t colliders) {
     leftSlots_.reserve(n);
     rankSlot_.reserve(n);
     remap_.reserve(n);
-    rankInfo_.reserve(n);
     shapes_.reserve(n);
     bounds_.reserve(n);
     groupOfRank_.reserve(n);
@@ -315,7 +314,6 @@ void ContactWorld::CollectParticipants() {
 
     const size_t most = slots_.size();
     ResizeRoomy(rankSlot_, most);
-    ResizeRoomy(rankInfo_, most);
     ResizeRoomy(shapes_, most);
     ResizeRoomy(bounds_, most);
     ResizeRoomy(groupOfRank_, most);
@@ -343,8 +341,7 @@ void ContactWorld::CollectParticipants() {
         if (before != kNone && sameStretch) remap_[before] = n;
         s.rank = n;
         s.rankSerial = s.serial;
-        rankSlot_[n] = s.id;
-        rankInfo_[n] = {{s.id, s.generation}, s.desc.userData};
+        rankSlot_[n] = static_cast<uint32_t>(&s - slots_.data());
         shapes_[n] = w;
         bounds_[n] = b;
         groupOfRank_[n] = static_cast<uint8_t>(groupOfLayer_[s.desc.layer]);
@@ -357,7 +354,6 @@ void ContactWorld::CollectParticipants() {
     if (compact) slots_.resize(kept);
     prevCount_ = n;
     rankSlot_.resize(n);
-    rankInfo_.resize(n);
     shapes_.resize(n);
     bounds_.resize(n);
     groupOfRank_.resize(n);
@@ -637,9 +633,10 @@ void ContactWorld::TrackPairs() {
     for (size_t p = 0; p < count; ++p) {
         const uint64_t k = keys_[p];
         while (i < carriedCount && carried[i] < k) ++i;
-        const RankInfo& a = rankInfo_[PairKeyFirst(k)];
-        const RankInfo& b = rankInfo_[PairKeySecond(k)];
-        const ContactPair pair{a.id, b.id, a.userData, b.userData};
+        // Only the colliders of pairs are read back: their handles and user data, from their slots.
+        const Slot& a = slots_[rankSlot_[PairKeyFirst(k)]];
+        const Slot& b = slots_[rankSlot_[PairKeySecond(k)]];
+        const ContactPair pair{{a.id, a.generation}, {b.id, b.generation}, a.desc.userData, b.desc.userData};
         staying_[p] = pair;
         if (i == carriedCount || carried[i] != k) entered_.push_back(pair);
     }

@@ -138,7 +138,7 @@ class ContactWorld {
     // writing their poses in the order objects update both go through memory front to back. A
     // handle finds its collider through `ids_`.
     struct Slot {
-        uint32_t id = 0;  // the handle's index
+        uint32_t id = 0;          // the handle's index
         uint32_t generation = 0;  // the handle's, while alive
         ColliderDesc desc;
         Vec2 pos;
@@ -166,11 +166,6 @@ class ContactWorld {
         Aabb box;
         uint32_t tag;
     };
-    struct RankInfo {
-        ColliderId id;
-        uint64_t userData;
-    };
-
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
@@ -195,14 +190,12 @@ class ContactWorld {
     uint32_t meets_[kLayerCount];  // bit b of meets_[a]: layers a and b meet
     float fixedCellSize_ = 0;
 
-    // Per Step, indexed by rank (position among the participants in order). "Slot" in the names
-    // below is a handle index.
-    std::vector<uint32_t> rankSlot_;
-    std::vector<RankInfo> rankInfo_;
+    // Per Step, indexed by rank (position among the participants in order).
+    std::vector<uint32_t> rankSlot_;  // the participant's place in slots_
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> groupOfRank_;
-    Aabb allBounds_;                    // of every participant
+    Aabb allBounds_;  // of every participant
     uint32_t groupOfLayer_[kLayerCount];
     uint32_t groupCount_ = 0;
     std::vector<uint32_t> groupPairs_;  // (g1 << 8 | g2), g1 <= g2, for groups that meet
