@@ -89,7 +89,6 @@ ColliderId ContactWorld::Add(const ColliderDesc& desc) {
     IdEntry& id = ids_[index];
     Slot s;
     s.id = index;
-    s.generation = id.generation;
     s.desc = desc;
     s.serial = nextSerial_++;
     s.alive = true;
@@ -134,6 +133,20 @@ void ContactWorld::Remove(ColliderId id) {
     freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;
+}
+
+// Drops removed colliders, keeping the order of the rest.
+void ContactWorld::CompactSlots() {
+    size_t w = 0;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].alive) continue;
+        if (w != i) {
+            slots_[w] = slots_[i];
+            ids_[slots_[w].id].slot = static_cast<uint32_t>(w);
+        }
+        ++w;
+    }
+    slots_.resize(w);
 }
 
 void ContactWorld::SetPose(ColliderId id, Vec2 worldPos, float rotationDeg, Vec2 worldScale) {
@@ -193,15 +206,17 @@ void ContactWorld::Reserve(size_t colliders) {
     ids_.reserve(n);
     freeIds_.reserve(n);
     leftSlots_.reserve(n);
-    rankSlot_.reserve(n);
-    remap_.reserve(n);
+    for (auto* v : {&rankSlot_, &rankSerial_, &rankOfSlot_, &prevRankOfSlot_, &prevRankSerial_, &remap_})
+        v->reserve(n);
+    rankInfo_.reserve(n);
     shapes_.reserve(n);
     bounds_.reserve(n);
     groupOfRank_.reserve(n);
+    cellRange_.reserve(4 * n);
     sortCounts_.reserve(n + 1);
-    // Keys: room for four a collider (see BuildGrid); entries: most colliders cover one or two cells.
-    cellKeys_.reserve(6 * n);
-    keyTemp_.reserve(6 * n);
+    // Most colliders cover one or two cells.
+    cellKeys_.reserve(2 * n);
+    keyTemp_.reserve(2 * n);
     entries_.reserve(2 * n);
     const size_t pairs = 2 * std::max(mostPairs_, keys_.capacity() / 2);
     for (auto* v : {&keys_, &prevKeys_, &keyScratch_}) v->reserve(pairs);
@@ -287,9 +302,10 @@ void ContactWorld::CollectParticipants() {
         if (ids_[id].alive) slots_[ids_[id].slot].leftThisFrame = false;
     leftSlots_.clear();
 
-    // Removed colliders are dropped in the walk below, which moves every slot anyway.
-    const bool compact = removedSinceStep_;
-    removedSinceStep_ = false;
+    if (removedSinceStep_) {
+        CompactSlots();
+        removedSinceStep_ = false;
+    }
 
     // Only layers that meet a layer present this step take part at all.
     uint32_t present = 0;
@@ -308,40 +324,36 @@ void ContactWorld::CollectParticipants() {
                 groupPairs_.push_back(groupOfLayer_[a] << 8 | groupOfLayer_[b]);
     }
 
-    // The last step's ranks, kept in the slots, follow its pairs into this step: remap_ takes each
-    // old rank to the new one (written in rank order, as the slots are walked in order).
-    AssignRoomy(remap_, prevCount_, kNone);
+    // Keep the last step's ranks to follow its pairs into this step.
+    std::swap(rankOfSlot_, prevRankOfSlot_);
+    std::swap(rankSerial_, prevRankSerial_);
+    AssignRoomy(remap_, prevRankSerial_.size(), kNone);
+    AssignRoomy(rankOfSlot_, ids_.size(), kNone);
 
     const size_t most = slots_.size();
     ResizeRoomy(rankSlot_, most);
+    ResizeRoomy(rankInfo_, most);
+    ResizeRoomy(rankSerial_, most);
     ResizeRoomy(shapes_, most);
     ResizeRoomy(bounds_, most);
     ResizeRoomy(groupOfRank_, most);
     uint32_t n = 0;
     Aabb all{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    size_t kept = 0;
-    const size_t slotCount = slots_.size();
-    for (size_t i = 0; i < slotCount; ++i) {
-        if (compact) {
-            if (!slots_[i].alive) continue;
-            if (kept != i) {
-                slots_[kept] = slots_[i];
-                ids_[slots_[kept].id].slot = static_cast<uint32_t>(kept);
-            }
-        }
-        Slot& s = slots_[compact ? kept++ : i];
-        const uint32_t before = s.rank;
-        const bool sameStretch = s.rankSerial == s.serial;
-        s.rank = kNone;
+    const uint32_t prevSlots = static_cast<uint32_t>(prevRankOfSlot_.size());
+    for (const Slot& s : slots_) {
         if (!s.enabled || !((taking >> s.desc.layer) & 1u)) continue;
         const WorldShape w = PlaceSlot(s);
         const Aabb b = BoundsOf(w);
         // A collider placed at infinity or NaN can touch nothing (the sum is not finite then).
         if (!std::isfinite(b.minX + b.minY + b.maxX + b.maxY)) continue;
-        if (before != kNone && sameStretch) remap_[before] = n;
-        s.rank = n;
-        s.rankSerial = s.serial;
-        rankSlot_[n] = static_cast<uint32_t>(&s - slots_.data());
+        rankOfSlot_[s.id] = n;
+        if (s.id < prevSlots) {
+            uint32_t before = prevRankOfSlot_[s.id];
+            if (before != kNone && prevRankSerial_[before] == s.serial) remap_[before] = n;
+        }
+        rankSlot_[n] = s.id;
+        rankInfo_[n] = {{s.id, ids_[s.id].generation}, s.desc.userData};
+        rankSerial_[n] = s.serial;
         shapes_[n] = w;
         bounds_[n] = b;
         groupOfRank_[n] = static_cast<uint8_t>(groupOfLayer_[s.desc.layer]);
@@ -351,9 +363,9 @@ void ContactWorld::CollectParticipants() {
         all.maxY = std::max(all.maxY, b.maxY);
         ++n;
     }
-    if (compact) slots_.resize(kept);
-    prevCount_ = n;
     rankSlot_.resize(n);
+    rankInfo_.resize(n);
+    rankSerial_.resize(n);
     shapes_.resize(n);
     bounds_.resize(n);
     groupOfRank_.resize(n);
@@ -365,9 +377,10 @@ void ContactWorld::CollectParticipants() {
 void ContactWorld::BuildGrid() {
     const uint32_t n = static_cast<uint32_t>(rankSlot_.size());
     const uint32_t groups = std::max(groupCount_, 1u);
+    ResizeRoomy(cellRange_, size_t{n} * 4);
     if (n == 0) {
         cellsX_ = cellsY_ = 1;
-        cellKeyCount_ = 0;
+        cellKeys_.clear();
         entries_.clear();
         return;
     }
@@ -431,37 +444,31 @@ void ContactWorld::BuildGrid() {
     auto cellY = [=](float v) {
         return static_cast<uint32_t>(std::min(static_cast<int32_t>((v - oy) * inv), lastY));
     };
-    // One pass: each collider's cells and its keys. Most colliders lie in one cell (one key with
-    // both home bits); room for four keys each is made ahead and grown only for big colliders.
-    if (cellKeys_.size() < size_t{n} * 4) ResizeRoomy(cellKeys_, size_t{n} * 4);
-    uint64_t* keys = cellKeys_.data();
-    size_t k = 0;
-    const uint64_t cellsX = cellsX_;
+    size_t total = 0;
     for (uint32_t r = 0; r < n; ++r) {
         const Aabb& b = bounds_[r];
-        const uint32_t x0 = cellX(b.minX), y0 = cellY(b.minY), x1 = cellX(b.maxX), y1 = cellY(b.maxY);
+        uint32_t* cr = &cellRange_[size_t{r} * 4];
+        cr[0] = cellX(b.minX);
+        cr[1] = cellY(b.minY);
+        cr[2] = cellX(b.maxX);
+        cr[3] = cellY(b.maxY);
+        total += size_t{cr[2] - cr[0] + 1} * (cr[3] - cr[1] + 1);
+    }
+    ResizeRoomy(cellKeys_, total);
+    uint64_t* keys = cellKeys_.data();
+    size_t k = 0;
+    for (uint32_t r = 0; r < n; ++r) {
+        const uint32_t* cr = &cellRange_[size_t{r} * 4];
         const uint64_t group = groupOfRank_[r];
-        if ((x0 == x1) & (y0 == y1)) {
-            keys[k++] = ((uint64_t{y0} * cellsX + x0) << groupBits | group) << 32 | r | kHomeBoth;
-            continue;
-        }
-        const size_t cells = size_t{x1 - x0 + 1} * (y1 - y0 + 1);
-        if (k + cells + size_t{n - r} > cellKeys_.size()) {
-            ResizeRoomy(cellKeys_, k + cells + size_t{n - r} * 4);
-            keys = cellKeys_.data();
-        }
-        for (uint32_t y = y0; y <= y1; ++y) {
-            const uint32_t homeY = y == y0 ? kHomeRow : 0u;
-            const uint64_t rowCell = uint64_t{y} * cellsX;
-            for (uint32_t x = x0; x <= x1; ++x) {
-                const uint32_t tag = r | homeY | (x == x0 ? kHomeColumn : 0u);
+        for (uint32_t y = cr[1]; y <= cr[3]; ++y) {
+            const uint32_t homeY = y == cr[1] ? kHomeRow : 0u;
+            const uint64_t rowCell = uint64_t{y} * cellsX_;
+            for (uint32_t x = cr[0]; x <= cr[2]; ++x) {
+                const uint32_t tag = r | homeY | (x == cr[0] ? kHomeColumn : 0u);
                 keys[k++] = ((rowCell + x) << groupBits | group) << 32 | tag;
             }
         }
     }
-    // cellKeys_ keeps its size (room ahead, never zero-filled again); the first `total` are keys.
-    const size_t total = k;
-    cellKeyCount_ = total;
     const uint64_t topKey = (uint64_t{cellsX_} * cellsY_ - 1) << groupBits | (groups - 1);
     SortCellKeys(static_cast<uint32_t>(std::bit_width(topKey)));
 
@@ -480,19 +487,18 @@ void ContactWorld::BuildGrid() {
 // kRadixBits bits (two for the battle's grid), between cellKeys_ and keyTemp_.
 void ContactWorld::SortCellKeys(uint32_t bits) {
     constexpr uint32_t kRadix = 1u << kRadixBits;
-    const size_t n = cellKeyCount_;
+    const size_t n = cellKeys_.size();
     if (n < 2 || bits == 0) return;
     const uint32_t passes = (bits + kRadixBits - 1) / kRadixBits;
     const uint32_t width = (bits + passes - 1) / passes;  // even passes: fewer buckets to clear
     const uint32_t mask = (1u << width) - 1;
     AssignRoomy(radixCounts_, size_t{passes} * kRadix, 0u);
     uint32_t* counts = radixCounts_.data();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t high = static_cast<uint32_t>(cellKeys_[i] >> 32);
+    for (uint64_t key : cellKeys_) {
+        const uint32_t high = static_cast<uint32_t>(key >> 32);
         for (uint32_t p = 0; p < passes; ++p) ++counts[p * kRadix + ((high >> (p * width)) & mask)];
     }
-    if (keyTemp_.size() < cellKeys_.size()) ResizeRoomy(keyTemp_, cellKeys_.size());
-    if (cellKeys_.size() < keyTemp_.size()) ResizeRoomy(cellKeys_, keyTemp_.size());
+    ResizeRoomy(keyTemp_, n);
     uint64_t* from = cellKeys_.data();
     uint64_t* to = keyTemp_.data();
     for (uint32_t p = 0; p < passes; ++p) {
@@ -524,7 +530,7 @@ void ContactWorld::FindPairs() {
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
-    const size_t total = cellKeyCount_;
+    const size_t total = cellKeys_.size();
     const uint32_t groupBits = groupBits_, groupMask = (1u << groupBits) - 1;
 
     // Pass 1 writes every entry pair of a row into `bounded_` and moves the cursor only past the ones
@@ -569,11 +575,6 @@ void ContactWorld::FindPairs() {
     uint32_t groupBegin[kLayerCount], groupEnd[kLayerCount];
     for (size_t i = 0; i < total;) {
         const uint32_t cell = static_cast<uint32_t>(keys[i] >> 32) >> groupBits;
-        // A cell of one entry pairs nothing: most cells of a sparse grid.
-        if (i + 1 == total || static_cast<uint32_t>(keys[i + 1] >> 32) >> groupBits != cell) {
-            ++i;
-            continue;
-        }
         size_t j = i;
         uint32_t present = 0;
         while (j < total) {
@@ -633,10 +634,9 @@ void ContactWorld::TrackPairs() {
     for (size_t p = 0; p < count; ++p) {
         const uint64_t k = keys_[p];
         while (i < carriedCount && carried[i] < k) ++i;
-        // Only the colliders of pairs are read back: their handles and user data, from their slots.
-        const Slot& a = slots_[rankSlot_[PairKeyFirst(k)]];
-        const Slot& b = slots_[rankSlot_[PairKeySecond(k)]];
-        const ContactPair pair{{a.id, a.generation}, {b.id, b.generation}, a.desc.userData, b.desc.userData};
+        const RankInfo& a = rankInfo_[PairKeyFirst(k)];
+        const RankInfo& b = rankInfo_[PairKeySecond(k)];
+        const ContactPair pair{a.id, b.id, a.userData, b.userData};
         staying_[p] = pair;
         if (i == carriedCount || carried[i] != k) entered_.push_back(pair);
     }

@@ -138,8 +138,7 @@ class ContactWorld {
     // writing their poses in the order objects update both go through memory front to back. A
     // handle finds its collider through `ids_`.
     struct Slot {
-        uint32_t id = 0;          // the handle's index
-        uint32_t generation = 0;  // the handle's, while alive
+        uint32_t id = 0;  // the handle's index
         ColliderDesc desc;
         Vec2 pos;
         float rotation = 0;
@@ -148,8 +147,6 @@ class ContactWorld {
         // Identity of the collider's current stretch of taking part: renewed on Add and on every
         // disable, so pairs recorded under an older serial have ended.
         uint32_t serial = 0;
-        // Its rank in the last Step (UINT32_MAX: it took no part) and its serial then.
-        uint32_t rank = UINT32_MAX, rankSerial = 0;
         bool alive = false;
         bool enabled = true;
         bool leftThisFrame = false;  // removed or disabled since the last Step
@@ -166,9 +163,15 @@ class ContactWorld {
         Aabb box;
         uint32_t tag;
     };
+    struct RankInfo {
+        ColliderId id;
+        uint64_t userData;
+    };
+
     Slot* Find(ColliderId id);
     const Slot* Find(ColliderId id) const;
     void MarkLeft(Slot& s);
+    void CompactSlots();
     ShapeOutline Outline(uint32_t slot) const;
     static WorldShape PlaceSlot(const Slot& s);
 
@@ -190,27 +193,30 @@ class ContactWorld {
     uint32_t meets_[kLayerCount];  // bit b of meets_[a]: layers a and b meet
     float fixedCellSize_ = 0;
 
-    // Per Step, indexed by rank (position among the participants in order).
-    std::vector<uint32_t> rankSlot_;  // the participant's place in slots_
+    // Per Step, indexed by rank (position among the participants in order). "Slot" in the names
+    // below is a handle index.
+    std::vector<uint32_t> rankSlot_;
+    std::vector<RankInfo> rankInfo_;
+    std::vector<uint32_t> rankSerial_;
     std::vector<WorldShape> shapes_;
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> groupOfRank_;
-    Aabb allBounds_;  // of every participant
+    Aabb allBounds_;                    // of every participant
+    std::vector<uint32_t> rankOfSlot_;  // UINT32_MAX when not taking part
     uint32_t groupOfLayer_[kLayerCount];
     uint32_t groupCount_ = 0;
     std::vector<uint32_t> groupPairs_;  // (g1 << 8 | g2), g1 <= g2, for groups that meet
 
-    // Where each of the last Step's ranks went in this Step (UINT32_MAX: it left).
-    std::vector<uint32_t> remap_;
-    uint32_t prevCount_ = 0;  // the last Step's participants
+    // The last Step's ranks, and where each of them went in this Step (UINT32_MAX: it left).
+    std::vector<uint32_t> prevRankOfSlot_, prevRankSerial_, remap_;
 
     // The grid: one entry per (collider, cell it covers), sorted by (cell, group, rank) with the
     // sort keys beside them, cell = y * cellsX + x; each run of one cell is that cell's contents.
     float originX_ = 0, originY_ = 0, invCell_ = 1;
     uint32_t cellsX_ = 1, cellsY_ = 1;
-    uint32_t groupBits_ = 0;                    // the group's bits at the bottom of a cell key
-    std::vector<uint64_t> cellKeys_, keyTemp_;  // the first cellKeyCount_ are this step's keys
-    size_t cellKeyCount_ = 0;
+    uint32_t groupBits_ = 0;           // the group's bits at the bottom of a cell key
+    std::vector<uint32_t> cellRange_;  // per rank: x0, y0, x1, y1
+    std::vector<uint64_t> cellKeys_, keyTemp_;
     std::vector<uint32_t> radixCounts_;
     std::vector<GridEntry> entries_;
     std::vector<float> scratch_;
