@@ -524,9 +524,10 @@ void ContactWorld::SortCellKeys(uint32_t bits) {
 // lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
-    // Room for twice the most pairs any step had: a new high of pairs then seldom reallocates.
-    const size_t room = 2 * std::max(mostPairs_, prevKeys_.size());
-    if (keys_.capacity() < room) keys_.reserve(room);
+    // Room for half as many again as the most pairs any step had, renewed to twice as many when it
+    // runs short: a new high of pairs then seldom reallocates.
+    const size_t most = std::max(mostPairs_, prevKeys_.size());
+    if (keys_.capacity() < most + most / 2) keys_.reserve(2 * most);
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
