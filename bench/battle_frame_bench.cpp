@@ -32,11 +32,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PeerContacts.h"
@@ -155,6 +157,17 @@ struct Battle {
         circler->period *= static_cast<float>(side);
         if (auto* e = driver->enemy.prototype()->GetComponent<game::EnemyControllor>())
             e->chaseRange = e->chaseRange * static_cast<float>(side);
+        // The scene's pools hold the 21,000-object battle from load; a larger battle holds as many
+        // more in proportion, ready before its first frame.
+        if (k > 1) {
+            std::vector<std::pair<std::string, size_t>> declared;
+            w.templates().ForEachPool([&](const engine::Templates::PoolFigures& f) {
+                declared.emplace_back(std::string(f.path), f.declared);
+            });
+            for (const auto& [path, copies] : declared)
+                w.ReservePool(w.FindPrototype(path),
+                              static_cast<size_t>(std::ceil(static_cast<double>(copies) * k)));
+        }
         Use(&timer);
     }
     ~Battle() { Use(contacts); }
@@ -253,6 +266,14 @@ void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, P
     state.counters["nominal"] = static_cast<double>(nominalObjects);
     state.counters["game_objects"] = static_cast<double>(b.game.world().objectCount());
     state.counters["pairs"] = static_cast<double>(pairs);
+    // BATTLE_POOLS=1: each template's pool (declared, made, most out at once) for the scene's sizes.
+    if (std::getenv("BATTLE_POOLS")) {
+        std::fprintf(stderr, "routines: most alive at once %zu\n", b.game.world().routines().mostLive());
+        b.game.world().templates().ForEachPool([&](const engine::Templates::PoolFigures& f) {
+            std::fprintf(stderr, "pool %-20.*s declared %7zu made %7zu most out %7zu\n",
+                         static_cast<int>(f.path.size()), f.path.data(), f.declared, f.made, f.mostOut);
+        });
+    }
     state.counters["rss_mb"] = mem.rssMb;
     state.counters["peak_rss_mb"] = mem.peakMb;
 }

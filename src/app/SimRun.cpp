@@ -96,7 +96,13 @@ bool SimRun::Frame(uint64_t f) {
     game_->Step(1);
 
     engine::World& world = game_->world();
-    if (!options_.summary.empty()) pressure_.Sample(world);
+    if (!options_.summary.empty()) {
+        pressure_.Sample(world);
+        world.templates().ForEachPool([&](const engine::Templates::PoolFigures& f) {
+            size_t& peak = poolPeaks_[std::string(f.path)];
+            peak = std::max(peak, f.mostOut);
+        });
+    }
     if (engine::GameObject* gc = world.FindWithTag(game::GameNames::Get().gameController))
         if (auto* d = gc->GetComponent<game::GameCantrollor>())
             battleScore_ = std::max(battleScore_, d->score);
@@ -166,7 +172,9 @@ void SimRun::WriteSummary() const {
                                             {"battleScore", battleScore_},
                                             {"decoration", store.GetInt(game::kKeyDecoration, 0)},
                                             {"wave", bot_ ? bot_->waveReached() : 0},
-                                            {"pressure", pressure_.ToJson()}};
+                                            {"pressure", pressure_.ToJson()},
+                                            {"poolPeaks", poolPeaks_},
+                                            {"routinesMostAlive", game_->world().routines().mostLive()}};
     std::ofstream out(options_.summary);
     if (!out) throw std::runtime_error("cannot write the summary " + options_.summary);
     out << summary.dump() << "\n";

@@ -10,7 +10,9 @@
 //       if (!run.Checkpoint(f)) return 1;
 //   }
 //   return run.Finish();
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,8 @@ class SimRun {
     platform::InputScript botScript_;                // applies them
     std::vector<platform::InputEvent> botRecorded_;  // all the bot's, for --record
     BattleStats pressure_;                           // sampled for the summary
+    // Per template path, the most copies in a scene at once (for the scenes' declared pool sizes).
+    std::map<std::string, size_t> poolPeaks_;
     int32_t battleScore_ = 0;  // the director's highest score seen, whatever the store says later
     uint64_t frames_ = 0;
     uint64_t untilFrame_ = 0;  // the frame in which the --until-scene scene was first seen

@@ -3,6 +3,7 @@
 // table; a handle stores the slot index and the generation it was taken at. When the object or
 // component goes away (removed, or recycled into a pool) the slot's generation moves on, so every
 // handle taken earlier resolves to null from then on. No handle ever dangles, across scene loads too.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,8 @@ class SlotTable {
   public:
     SlotTable();
     SlotId Acquire(void* ptr);
-    void Release(SlotId id);  // bumps the generation; the index is reused later
+    void Release(SlotId id);                       // bumps the generation; the index is reused later
+    size_t size() const { return slots_.size(); }  // slot indexes handed out so far, plus one
     void* Resolve(SlotId id) const {
         if (id.index == 0 || id.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[id.index];

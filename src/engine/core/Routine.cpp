@@ -14,52 +14,77 @@
 
 namespace engine {
 namespace {
-// Routine frames come from size classes of 64 bytes, reused through free lists. A class that runs
-// dry gets a slab of frames at once (as many as it has made, at least 8), so starting routines
-// allocates only a few times on the way to the most alive at once. Frame thread only; part of the
-// engine's one context.
+// Routine frames come from size classes of 64 bytes, each with its own free list threaded through
+// the free frames themselves. A class with no free frame carves a new one from the current chunk;
+// chunks double in size (at least 64 KiB), so starting routines allocates only a few times on the
+// way to the most alive at once, and Reserve makes room ahead for a scene's declared figure. Frame
+// thread only; part of the engine's one context.
 class FramePool {
   public:
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 64;  // up to 4 KiB; larger frames use the heap
-    static constexpr std::size_t kFirstSlab = 8;
+    static constexpr std::size_t kFirstChunk = 64 * 1024;
+
     void* Take(std::size_t size) {
-        std::size_t c = (size + kStep - 1) / kStep;
+        const std::size_t c = (size + kStep - 1) / kStep;
         if (c >= kClasses) return ::operator new(size);
-        auto& list = free_[c];
-        if (list.empty()) Grow(c);
-        void* p = list.back();
-        list.pop_back();
-        return p;
+        if (FreeFrame* f = free_[c]) {
+            free_[c] = f->next;
+            freeBytes_ -= c * kStep;
+            return f;
+        }
+        return Carve(c * kStep);
     }
     void Give(void* p, std::size_t size) {
-        std::size_t c = (size + kStep - 1) / kStep;
+        const std::size_t c = (size + kStep - 1) / kStep;
         if (c >= kClasses) {
             ::operator delete(p);
             return;
         }
-        free_[c].push_back(p);  // never grows: reserved for every frame of the class
+        free_[c] = new (p) FreeFrame{free_[c]};
+        freeBytes_ += c * kStep;
+    }
+    // Room for `bytes` of frames without allocating (free frames count, whatever their class).
+    void Reserve(std::size_t bytes) {
+        if (bytes > left_ + freeBytes_) NewChunk(bytes - freeBytes_);
     }
 
   private:
-    void Grow(std::size_t c) {
-        const std::size_t count = std::max(kFirstSlab, made_[c]);
-        made_[c] += count;
-        slabs_.push_back(std::make_unique<std::byte[]>(count * c * kStep));
-        std::byte* slab = slabs_.back().get();
-        free_[c].reserve(made_[c]);
-        for (std::size_t k = count; k-- > 0;) free_[c].push_back(slab + k * c * kStep);
+    struct FreeFrame {
+        FreeFrame* next;
+    };
+    void* Carve(std::size_t bytes) {
+        if (bytes > left_) NewChunk(std::max({kFirstChunk, carved_, bytes}));
+        void* p = cursor_;
+        cursor_ += bytes;
+        left_ -= bytes;
+        carved_ += bytes;
+        return p;
+    }
+    // The rest of the current chunk is left unused.
+    void NewChunk(std::size_t bytes) {
+        bytes = (bytes + kStep - 1) / kStep * kStep;
+        chunks_.push_back(std::make_unique<std::byte[]>(bytes));
+        cursor_ = chunks_.back().get();
+        left_ = bytes;
     }
 
-    std::vector<void*> free_[kClasses];
-    std::size_t made_[kClasses] = {};
-    std::vector<std::unique_ptr<std::byte[]>> slabs_;
+    FreeFrame* free_[kClasses] = {};
+    std::byte* cursor_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t carved_ = 0;     // bytes of frames made so far
+    std::size_t freeBytes_ = 0;  // bytes of frames in the free lists
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
 };
 FramePool& Pool() {
     static FramePool pool;
     return pool;
 }
 }  // namespace
+
+void Routine::ReserveFrames(std::size_t frames) {
+    Pool().Reserve(frames * kTypicalFrameBytes);
+}
 
 void* Routine::promise_type::operator new(std::size_t size) {
     return Pool().Take(size);

@@ -66,6 +66,11 @@ class Routine {
     ~Routine() { Reset(); }
 
     Handle Release() { return std::exchange(h_, {}); }
+
+    // Makes room for `frames` more routine frames now (of the size most routines have), so that
+    // starting that many later allocates nothing.
+    static constexpr std::size_t kTypicalFrameBytes = 256;
+    static void ReserveFrames(std::size_t frames);
     explicit operator bool() const { return static_cast<bool>(h_); }
 
   private:

@@ -102,10 +102,23 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     h.promise().self = self;
     h.promise().scheduler = this;
     order_.push_back(index);
-    ++live_;
+    mostLive_ = std::max(mostLive_, ++live_);
     if (world_.trace()) world_.TraceEventNow(TraceKind::RoutineStart, owner.gameObject().name(), name);
     Resume(index);
     return IsRunning(self) ? self : RoutineHandle{};
+}
+
+void RoutineScheduler::Reserve(size_t routines) {
+    // Tables get room for twice as many, the headroom vectors leave after growing.
+    const size_t n = 2 * std::max(routines, mostLive_);
+    entries_.reserve(n + 1);
+    free_.reserve(n);
+    order_.reserve(n);
+    snapshot_.reserve(n);
+    byOwnerScratch_.reserve(64);
+    const size_t owners = World::slots().size();
+    if (byOwner_.size() < owners) byOwner_.resize(owners + owners / 2);
+    Routine::ReserveFrames(n > live_ ? n - live_ : 0);
 }
 
 void RoutineScheduler::AwaitRoutine(Routine::promise_type& waiter, RoutineHandle awaited) {

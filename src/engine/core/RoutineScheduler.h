@@ -30,6 +30,12 @@ class RoutineScheduler {
     void StopAllEverywhere();
     bool IsRunning(RoutineHandle h) const;
     size_t liveCount() const { return live_; }
+    // Most routines alive at once in this world so far.
+    size_t mostLive() const { return mostLive_; }
+    // Room for `routines` alive at once (tables and frames) and for owners up to the slot table's
+    // size, so that a scene reaching that many allocates nothing. Called at scene load with the
+    // scene's declared figure or, if more, the most this world has had.
+    void Reserve(size_t routines);
 
     // For awaiters: the promise of the routine now executing, and the clock.
     uint64_t frame() const;
@@ -71,6 +77,7 @@ class RoutineScheduler {
     std::vector<OwnerList> byOwner_;  // indexed by the owner's slot index
     std::vector<uint32_t> byOwnerScratch_;
     size_t live_ = 0;
+    size_t mostLive_ = 0;
 };
 
 }  // namespace engine

@@ -24,4 +24,16 @@ void SceneAssembly::AwakeTree(GameObject& root) {
     world_.AwakeTree(root);
 }
 
+void SceneAssembly::DeclarePool(TemplateRef t, size_t copies) {
+    world_.templates_.Declare(t, copies);
+}
+
+void SceneAssembly::FillPools() {
+    world_.templates_.FillDeclared();
+}
+
+void SceneAssembly::ReserveRoutines(size_t routines) {
+    world_.routines_.Reserve(routines);
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // What the scene loader does to a world beyond its public face: building prototype trees and
 // template instances, registering templates, and handing finished trees to the scene.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ class SceneAssembly {
     // its active objects once the whole file is read.
     void AdoptSceneRoot(std::unique_ptr<GameObject> root);
     void AwakeTree(GameObject& root);
+    // The copies a template's pool holds from scene load (see Templates::Declare), and filling
+    // the pools to their declared sizes now.
+    void DeclarePool(TemplateRef t, size_t copies);
+    void FillPools();
+    // Room for `routines` alive at once (or the most this world has had, if more).
+    void ReserveRoutines(size_t routines);
 
   private:
     World& world_;

@@ -133,7 +133,10 @@ std::unique_ptr<GameObject> Templates::CloneTree(const GameObject& prototypeRoot
 }
 
 // Adds `count` copies to a template's pool, in the state a removed copy is left in (no handles).
+// The pool gets room for every copy made, so returning one never allocates.
 void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
+    if (count == 0) return;
+    entry.pool.reserve(entry.made + count);
     for (size_t k = 0; k < count; ++k) {
         auto fresh = CloneNode(*entry.root, false, nullptr);
         fresh->templateIndex_ = index;
@@ -148,18 +151,32 @@ void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
     }
 }
 
+Templates::Entry* Templates::EntryOf(TemplateRef t) {
+    return Prototype(t) ? &entries_[static_cast<size_t>(t.index())] : nullptr;
+}
+
+void Templates::Declare(TemplateRef t, size_t copies) {
+    if (Entry* e = EntryOf(t)) e->declared = copies;
+}
+
+void Templates::Reserve(TemplateRef t, size_t copies) {
+    if (Entry* e = EntryOf(t); e && copies > e->made) FillPool(*e, t.index(), copies - e->made);
+}
+
 GameObject* Templates::TakeCopy(TemplateRef t) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
     Entry& entry = entries_[static_cast<size_t>(t.index())];
     if (entry.pool.empty()) {
-        // The copies out reached a new high: make more ahead (doubling up to 8, then a quarter as
-        // many again), so a battle that wobbles about its size stops allocating once it has reached it.
+        // The copies out reached a new high, past what was declared: make more ahead (doubling up
+        // to 8, then half as many again), so a battle that wobbles about its size stops allocating
+        // soon after it has reached it.
         const size_t made = entry.made;
-        FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 4);
+        FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 2);
     }
     GameObject* root = entry.pool.back();
     entry.pool.pop_back();
+    entry.mostOut = std::max(entry.mostOut, ++entry.out);
     Refill(*proto, *root);
     Remap(*proto, *root);
     return root;
@@ -179,6 +196,7 @@ bool Templates::ReturnCopy(GameObject& root) {
     GameObject* proto = Prototype(TemplateRef(root.templateIndex_, world_.sceneGeneration()));
     if (!proto) return false;
     Entry& entry = entries_[static_cast<size_t>(root.templateIndex_)];
+    --entry.out;
     if (!TreeIntact(root, *proto)) {
         --entry.made;
         return false;
@@ -193,16 +211,16 @@ void Templates::SceneEnding() {
         size_t& mark = marks_[e.path];
         mark = std::max(mark, e.made);
         e.pool.clear();
-        e.made = 0;
+        e.made = e.out = e.mostOut = 0;
     }
 }
 
-void Templates::FillRemembered() {
+void Templates::FillDeclared() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        auto mark = marks_.find(e.path);
-        if (mark != marks_.end() && mark->second > e.made)
-            FillPool(e, static_cast<int32_t>(i), mark->second - e.made);
+        size_t want = e.declared;
+        if (auto mark = marks_.find(e.path); mark != marks_.end()) want = std::max(want, mark->second);
+        if (want > e.made) FillPool(e, static_cast<int32_t>(i), want - e.made);
     }
 }
 

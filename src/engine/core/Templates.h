@@ -5,8 +5,9 @@
 // A copy takes its components' data by each class's copy assignment, then every reference into the
 // prototype tree is remapped to the copy. A removed copy whose tree still has the template's shape
 // goes back to the pool; the next copy re-takes the prototype's current values with fresh handles.
-// A pool that runs dry grows ahead of the need, and a scene loaded again starts with as many pooled
-// copies as its templates ever had out, so a steady scene spawns without allocating.
+// A pool starts a scene holding the copies its template declares (the template file's `pool`, or the
+// scene's `pools` entry for it) or, if more, as many as an earlier scene made of it. A pool that runs
+// dry grows ahead of the need, so a steady scene spawns without allocating.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,13 +45,34 @@ class Templates {
     // A standalone copy of a prototype tree (the loader's template instances).
     std::unique_ptr<GameObject> CloneTree(const GameObject& prototypeRoot, bool asPrototype);
 
+    // The copies the template's pool is to hold from scene load (the scene's figure replaces the
+    // template file's). Takes effect at FillDeclared.
+    void Declare(TemplateRef t, size_t copies);
+    // Makes copies now until the scene has `copies` of the template, out or pooled.
+    void Reserve(TemplateRef t, size_t copies);
+
     // The scene is going: pools are forgotten (the world frees their copies); the most copies of
     // each template are remembered by path.
     void SceneEnding();
     // Before a new scene: the prototypes go.
     void Clear() { entries_.clear(); }
-    // After a scene loaded: pools filled to what earlier scenes had out.
-    void FillRemembered();
+    // While and after a scene loads: each pool filled to its declared size or to what earlier
+    // scenes made of its template, whichever is more.
+    void FillDeclared();
+
+    // A template's pool as it stands: for choosing the declared sizes (`sortie sim --summary`, the
+    // benchmarks).
+    struct PoolFigures {
+        std::string_view path;
+        size_t declared = 0;  // copies declared for this scene
+        size_t made = 0;      // copies in this scene, out or pooled
+        size_t out = 0;       // in the scene now
+        size_t mostOut = 0;   // most in the scene at once since it loaded
+    };
+    template <class Fn>
+    void ForEachPool(Fn&& fn) const {
+        for (const Entry& e : entries_) fn(PoolFigures{e.path, e.declared, e.made, e.out, e.mostOut});
+    }
 
   private:
     struct Entry {
@@ -58,6 +80,8 @@ class Templates {
         std::string path;
         std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
         size_t made = 0;                // copies in this scene, out or pooled
+        size_t declared = 0;
+        size_t out = 0, mostOut = 0;
     };
 
     // The one place that copies an object's own data (not its identity, tree or components).
@@ -68,6 +92,7 @@ class Templates {
     void CollectPairs(const GameObject& proto, const GameObject& copy);
     bool TreeIntact(const GameObject& copy, const GameObject& proto) const;
     void FillPool(Entry& entry, int32_t index, size_t count);
+    Entry* EntryOf(TemplateRef t);
 
     World& world_;
     std::vector<Entry> entries_;

@@ -120,6 +120,9 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) {
+        // A parent that gathers children at run time (a canvas of floating texts) starts with room.
+        auto& kids = parent_->children_;
+        if (kids.size() == kids.capacity()) kids.reserve(std::max<size_t>(32, 2 * kids.size()));
         parent_->children_.push_back(this);
         if (watchedBelow_) parent_->AddWatchedBelow(static_cast<int32_t>(watchedBelow_));
     }

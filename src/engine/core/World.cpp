@@ -422,7 +422,7 @@ void World::DoLoadScene(const std::string& name) {
     sceneName_ = name;
     for (WorldSystem* s : systems_) s->SceneLoading(*this, name);
     if (sceneLoader_) sceneLoader_(*this, name);
-    templates_.FillRemembered();  // pools start at what earlier scenes had out
+    templates_.FillDeclared();  // pools start at their declared sizes or what earlier scenes made
     for (WorldSystem* s : systems_) s->SceneLoaded(*this);
 }
 

@@ -138,6 +138,9 @@ class World {
     GameObject* Prototype(TemplateRef t) const { return templates_.Prototype(t); }
     TemplateRef FindPrototype(std::string_view path) const { return templates_.Find(path); }
     const std::string& PrototypePath(TemplateRef t) const { return templates_.Path(t); }
+    // Makes copies of the template now, out of the frame, until the scene has `copies` of it.
+    void ReservePool(TemplateRef t, size_t copies) { templates_.Reserve(t, copies); }
+    const Templates& templates() const { return templates_; }
 
     // ---- services ----
     Random& random() { return random_; }

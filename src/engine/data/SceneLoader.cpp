@@ -176,6 +176,32 @@ class FileContext : public LoadContext {
         }
     }
 
+    // A declared figure (copies in a pool, routines at once): a whole number, 0 to kMost.
+    size_t Count(const YAML::Node& n, const char* unit) {
+        constexpr unsigned long long kMost = 1000000;
+        const std::string s = n.IsScalar() ? n.Scalar() : std::string();
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+        if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos ||
+            end != s.c_str() + s.size() || v > kMost)
+            Fail(n, "expected a whole number of " + std::string(unit) + " from 0 to " +
+                        std::to_string(kMost) + ", got " +
+                        (n.IsScalar() ? "\"" + s + "\"" : std::string("a list or map")));
+        return static_cast<size_t>(v);
+    }
+
+    // The scene's `pools`: {TEMPLATE: copies}, each template loaded if it is not yet.
+    void DeclarePools(const YAML::Node& pools) {
+        if (!pools.IsMap()) Fail(pools, "pools: expected a map of template: copies");
+        for (auto it = pools.begin(); it != pools.end(); ++it) {
+            const std::string path = Scalar(it->first);
+            fieldPath = "pools." + path;
+            const size_t copies = Count(it->second, "copies");
+            SceneAssembly(world_).DeclarePool(ResolveTemplate(it->first, path), copies);
+            fieldPath.clear();
+        }
+    }
+
     std::vector<GameObject*> roots_;
 
   private:
@@ -241,7 +267,8 @@ void SceneLoader::LoadScene(const std::string& name) {
     if (!doc.IsMap() || !doc["objects"] || !doc["objects"].IsSequence())
         ctx.Fail(doc, "a scene is a map with a list of `objects`");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "objects")
+        if (it->first.Scalar() != "objects" && it->first.Scalar() != "pools" &&
+            it->first.Scalar() != "routines")
             ctx.Fail(it->first, "unknown scene key \"" + it->first.Scalar() + "\"");
     std::vector<std::unique_ptr<GameObject>> roots;
     const YAML::Node objs = doc["objects"];
@@ -250,6 +277,12 @@ void SceneLoader::LoadScene(const std::string& name) {
         ctx.roots_.push_back(roots.back().get());
     }
     ctx.BindAll();
+    if (doc["pools"]) ctx.DeclarePools(doc["pools"]);
+    const size_t routines = doc["routines"] ? ctx.Count(doc["routines"], "routines") : 0;
+    // Before any Awake spawns: the pools hold their declared copies from the start, and the
+    // routines' tables and frames have room for the declared most at once.
+    SceneAssembly(world_).FillPools();
+    SceneAssembly(world_).ReserveRoutines(routines);
     std::vector<GameObject*> adopted;
     for (auto& r : roots) {
         adopted.push_back(r.get());
@@ -260,8 +293,7 @@ void SceneLoader::LoadScene(const std::string& name) {
 }
 
 TemplateRef SceneLoader::LoadTemplate(const std::string& path) {
-    TemplateRef t = world_.FindPrototype(path);
-    if (world_.Prototype(t)) return t;
+    if (TemplateRef loaded = world_.FindPrototype(path); world_.Prototype(loaded)) return loaded;
     std::string file = FindFile(world_.dataRoots(), "templates/" + path + ".yaml");
     if (file.empty()) throw DataError("no template \"" + path + "\"");
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
@@ -275,12 +307,15 @@ TemplateRef SceneLoader::LoadTemplate(const std::string& path) {
     FileContext ctx(world_, *this, file, true);
     if (!doc.IsMap() || !doc["root"]) ctx.Fail(doc, "a template is a map with one `root` object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "root")
+        if (it->first.Scalar() != "root" && it->first.Scalar() != "pool")
             ctx.Fail(it->first, "unknown template key \"" + it->first.Scalar() + "\"");
+    const size_t pool = doc["pool"] ? ctx.Count(doc["pool"], "copies") : 0;
     auto root = ctx.Build(doc["root"], "");
     ctx.roots_.push_back(root.get());
     ctx.BindAll();
-    return SceneAssembly(world_).AddPrototype(std::move(root), path);
+    const TemplateRef t = SceneAssembly(world_).AddPrototype(std::move(root), path);
+    if (pool) SceneAssembly(world_).DeclarePool(t, pool);
+    return t;
 }
 
 void InstallSceneLoader(World& world) {

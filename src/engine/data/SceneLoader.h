@@ -9,6 +9,13 @@
 // Object paths in fields are from the scene's roots ("Canvas/ScoreText") or, inside a template,
 // relative to its root ("Muzzle1"; "" is the root itself).
 //
+// Pools: a template file may say how many copies every scene that uses it keeps ready from load
+// (`pool: 40` beside `root:`), and a scene may set its own figures (`pools: {shots/bullet: 600}`
+// beside `objects:`; a template named there is loaded with the scene). The pools are filled after
+// the fields are read and before any Awake, so the first spawns take ready copies. A scene may also
+// say how many routines run at once at most (`routines: 400`): their tables and frames are made
+// ready with the pools.
+//
 // Everything of a file is created first, then every field is read (so a path may name an object
 // later in the file), then the scene's objects are awake in file order. Any problem throws
 // DataError naming file:line:column and the field path; unknown types and fields are errors.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include "engine/core/ContactInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TreeWalk.h"
 
 #include "engine/physics/Collider2D.h"
 
@@ -53,6 +54,22 @@ void ContactSystem::ForEachOfKey(uint64_t key, Fn&& fn) {
         return;
     }
     for (ColliderId id : lists_[static_cast<size_t>(key & ~kListKey)]) fn(id);
+}
+
+void ContactSystem::SceneLoaded(World& world) {
+    size_t most = colliders_.size();
+    world.templates().ForEachPool([&](const Templates::PoolFigures& f) {
+        if (f.made <= f.out) return;
+        const GameObject* proto = world.Prototype(world.FindPrototype(f.path));
+        if (!proto) return;
+        size_t perCopy = 0;
+        ForEachNode(const_cast<GameObject&>(*proto), [&](GameObject& n) {
+            for (Component* c : n.components()) perCopy += dynamic_cast<Collider2D*>(c) != nullptr;
+        });
+        most += (f.made - f.out) * perCopy;
+    });
+    colliders_.reserve(most + most / 2);
+    contacts_.Reserve(most);
 }
 
 void ContactSystem::Place(ColliderId id, const Transform& t) {

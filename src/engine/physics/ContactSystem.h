@@ -28,6 +28,8 @@ class ContactSystem : public WorldSystem, public ObjectWatcher {
     ~ContactSystem() override;
 
     void Contacts(World& world) override;
+    // Room for every collider the scene can have out at once: its own and those of its pooled copies.
+    void SceneLoaded(World& world) override;
     ContactWorld& contactWorld() { return contacts_; }
     const PhysicsConfig& config() const { return config_; }
     size_t colliderCount() const { return colliders_.size(); }

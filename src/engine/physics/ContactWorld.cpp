@@ -28,6 +28,8 @@ constexpr uint64_t kMaxCellsPerAxis = 65535;
 // Grid entry tags (see GridEntry): ranks below 2^30, and the two home bits.
 constexpr uint32_t kRankMask = (1u << 30) - 1;
 constexpr uint32_t kHomeColumn = 1u << 30, kHomeRow = 1u << 31, kHomeBoth = kHomeColumn | kHomeRow;
+// The cell keys' radix sort: digits of this many bits, so at most three passes over 32-bit keys.
+constexpr uint32_t kRadixBits = 11, kMaxRadixPasses = (32 + kRadixBits - 1) / kRadixBits;
 // Entry pairs gathered before their exact tests run (see FindPairs).
 constexpr size_t kBoundedChunk = 16384;  // keeps the float-to-int cell conversion in range
 
@@ -54,6 +56,11 @@ void CheckLayer(int layer) {
 ContactWorld::ContactWorld() {
     std::fill(std::begin(meets_), std::end(meets_), ~0u);
     std::fill(std::begin(groupOfLayer_), std::end(groupOfLayer_), kNone);
+    // Buffers whose size depends on which layers are present and on the grid's key width, not on
+    // the colliders: made at their largest once, so a layer or a pass appearing never allocates.
+    groupPairs_.reserve(kLayerCount * (kLayerCount + 1) / 2);
+    radixCounts_.reserve(size_t{kMaxRadixPasses} << kRadixBits);
+    scratch_.reserve(kSizeSample);
 }
 
 // ---- registry ----
@@ -191,6 +198,30 @@ void ContactWorld::SetGeometry(ColliderId id, ColliderShape shape, float radius,
         s->desc.size = size;
         s->desc.offset = offset;
     }
+}
+
+void ContactWorld::Reserve(size_t colliders) {
+    const size_t n = colliders + colliders / 2;
+    slots_.reserve(n);
+    ids_.reserve(n);
+    freeIds_.reserve(n);
+    leftSlots_.reserve(n);
+    for (auto* v : {&rankSlot_, &rankSerial_, &rankOfSlot_, &prevRankOfSlot_, &prevRankSerial_, &remap_})
+        v->reserve(n);
+    rankInfo_.reserve(n);
+    shapes_.reserve(n);
+    bounds_.reserve(n);
+    groupOfRank_.reserve(n);
+    cellRange_.reserve(4 * n);
+    sortCounts_.reserve(n + 1);
+    // Most colliders cover one or two cells.
+    cellKeys_.reserve(2 * n);
+    keyTemp_.reserve(2 * n);
+    entries_.reserve(2 * n);
+    const size_t pairs = 2 * std::max(mostPairs_, keys_.capacity() / 2);
+    for (auto* v : {&keys_, &prevKeys_, &keyScratch_}) v->reserve(pairs);
+    entered_.reserve(pairs);
+    staying_.reserve(pairs);
 }
 
 bool ContactWorld::Contains(ColliderId id) const {
@@ -455,7 +486,7 @@ void ContactWorld::BuildGrid() {
 // Stable LSD radix sort of cellKeys_ on the `bits` low bits of the high half, in passes of at most
 // kRadixBits bits (two for the battle's grid), between cellKeys_ and keyTemp_.
 void ContactWorld::SortCellKeys(uint32_t bits) {
-    constexpr uint32_t kRadixBits = 11, kRadix = 1u << kRadixBits;
+    constexpr uint32_t kRadix = 1u << kRadixBits;
     const size_t n = cellKeys_.size();
     if (n < 2 || bits == 0) return;
     const uint32_t passes = (bits + kRadixBits - 1) / kRadixBits;
@@ -493,8 +524,10 @@ void ContactWorld::SortCellKeys(uint32_t bits) {
 // lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
-    // Room for twice the last step's pairs: a new high of pairs then seldom reallocates.
-    if (keys_.capacity() < 2 * prevKeys_.size()) keys_.reserve(2 * prevKeys_.size());
+    // Room for half as many again as the most pairs any step had, renewed to twice as many when it
+    // runs short: a new high of pairs then seldom reallocates.
+    const size_t most = std::max(mostPairs_, prevKeys_.size());
+    if (keys_.capacity() < most + most / 2) keys_.reserve(2 * most);
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
@@ -585,14 +618,19 @@ void ContactWorld::TrackPairs() {
     // never changes for a collider, so the carried-over keys are still sorted.
     std::vector<uint64_t>& carried = keyScratch_;
     carried.clear();
+    if (carried.capacity() < prevKeys_.size()) carried.reserve(2 * std::max(mostPairs_, prevKeys_.size()));
     for (uint64_t k : prevKeys_) {
         uint32_t a = remap_[PairKeyFirst(k)], b = remap_[PairKeySecond(k)];
         if (a != kNone && b != kNone) carried.push_back(MakePairKey(a, b));
     }
 
     const size_t count = keys_.size(), carriedCount = carried.size();
-    ResizeRoomy(staying_, count);
+    mostPairs_ = std::max(mostPairs_, count);
+    if (staying_.capacity() < count) staying_.reserve(2 * mostPairs_);
+    staying_.resize(count);
     entered_.clear();
+    // Every pair may be new (a scene's first step, a burst): room for all of them, ahead.
+    if (entered_.capacity() < count) entered_.reserve(staying_.capacity());
     size_t i = 0;
     for (size_t p = 0; p < count; ++p) {
         const uint64_t k = keys_[p];

@@ -103,6 +103,10 @@ class ContactWorld {
     // New shape, size and offset; layer, order, user data and current pairs are kept.
     void SetGeometry(ColliderId id, ColliderShape shape, float radius, Vec2 size, Vec2 offset);
 
+    // Room for `colliders` registered at once and for twice the most pairs seen so far, so that a
+    // scene reaching that many allocates nothing in Add or Step.
+    void Reserve(size_t colliders);
+
     bool Contains(ColliderId id) const;
     // Registered, enabled, and neither removed nor disabled since the last Step.
     bool IsLive(ColliderId id) const;
@@ -222,6 +226,7 @@ class ContactWorld {
     std::vector<uint64_t> keys_, prevKeys_, keyScratch_;
     std::vector<uint32_t> sortCounts_;
     std::vector<ContactPair> entered_, staying_;
+    size_t mostPairs_ = 0;
     ContactStats stats_;
 };
 

@@ -31,6 +31,7 @@ inline void SortPairKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scr
     }
     if (scratch.capacity() < n) scratch.reserve(n + n / 2);
     scratch.resize(n);
+    if (counts.capacity() < size_t{rankCount} + 1) counts.reserve(size_t{rankCount} + 1 + rankCount / 2);
     counts.assign(size_t{rankCount} + 1, 0);
     for (uint64_t k : keys) ++counts[PairKeySecond(k) + 1];
     for (uint32_t r = 0; r < rankCount; ++r) counts[r + 1] += counts[r];

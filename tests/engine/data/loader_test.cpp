@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
@@ -216,6 +217,54 @@ TEST(Loader, ASceneLoadedAgainStartsWithAsManyPooledCopiesAsItHadOut) {
     EXPECT_EQ(l.world.objectCount(), 11u);
 }
 
+TEST(Loader, DeclaredPoolsHoldTheirCopiesFromLoadAndTheScenesFigureWins) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml",
+            "pool: 4\nroot:\n  name: Shot\n  components: [{type: Counted, fields: {value: 3}}]\n");
+    d.Write("templates/shots/spark.yaml", "pool: 3\nroot:\n  name: Spark\n  components: [{type: Counted}]\n");
+    d.Write("templates/fx/smoke.yaml", "root:\n  name: Smoke\n  components: [{type: Counted}]\n");
+    // The bullet's 4 replaced by the scene's 6; the spark keeps its own 3; smoke is named only here.
+    d.Write("scenes/s.yaml",
+            "pools: {shots/bullet: 6, fx/smoke: 2}\nobjects:\n  - name: A\n    components:\n"
+            "      - {type: Holder, fields: {shot: shots/bullet, spots: [{spawnObject: shots/spark}]}}\n");
+    Loaded l(d.root());
+    l.world.RegisterClass(Counted::Describe());
+    l.world.LoadSceneNow("s");
+    std::map<std::string, size_t> made;
+    l.world.templates().ForEachPool(
+        [&](const engine::Templates::PoolFigures& f) { made[std::string(f.path)] = f.made; });
+    EXPECT_EQ(made,
+              (std::map<std::string, size_t>{{"shots/bullet", 6}, {"shots/spark", 3}, {"fx/smoke", 2}}));
+    EXPECT_EQ(l.world.objectCount(), 1u);  // ready copies are not in the scene
+
+    const engine::TemplateRef bullet = l.world.FindPrototype("shots/bullet");
+    const int afterLoad = Counted::constructed;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* copy = l.world.Instantiate(bullet);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetComponent<Counted>()->value, 3);
+    }
+    EXPECT_EQ(Counted::constructed, afterLoad) << "a declared copy was made after the load";
+    l.world.Instantiate(bullet);  // past the declared figure: the pool grows
+    EXPECT_GT(Counted::constructed, afterLoad);
+}
+
+TEST(Loader, ABadPoolFigureInATemplateNamesTheTemplateFile) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\npool: lots\n");
+    d.Write("scenes/s.yaml",
+            "objects:\n  - name: A\n    components: [{type: Holder, fields: {shot: shots/bullet}}]\n");
+    Loaded l(d.root());
+    try {
+        l.world.LoadSceneNow("s");
+        FAIL() << "loaded a broken template";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), d.root() +
+                                             "/templates/shots/bullet.yaml:3:7: expected a whole number of "
+                                             "copies from 0 to 1000000, got \"lots\"");
+    }
+}
+
 struct Broken {
     const char* name;
     const char* scene;
@@ -255,6 +304,22 @@ const Broken kBroken[] = {
      ":3:42: Holder.: unknown field"},
     {"override_of_missing_field", "objects:\n  - template: shots/bullet\n    set: {\"Holder.speed\": 3}\n",
      ":3:11: set: Holder.speed: unknown field"},
+    {"pool_not_a_number", "pools: {shots/bullet: many}\nobjects: []\n",
+     ":1:23: pools.shots/bullet: expected a whole number of copies from 0 to 1000000, got \"many\""},
+    {"pool_negative", "pools:\n  shots/bullet: -3\nobjects: []\n",
+     ":2:17: pools.shots/bullet: expected a whole number of copies from 0 to 1000000, got \"-3\""},
+    {"pool_fraction", "pools:\n  shots/bullet: 2.5\nobjects: []\n",
+     ":2:17: pools.shots/bullet: expected a whole number of copies from 0 to 1000000, got \"2.5\""},
+    {"pool_too_big", "pools:\n  shots/bullet: 1000001\nobjects: []\n",
+     ":2:17: pools.shots/bullet: expected a whole number of copies from 0 to 1000000, got \"1000001\""},
+    {"pool_a_list", "pools:\n  shots/bullet: [1]\nobjects: []\n",
+     ":2:17: pools.shots/bullet: expected a whole number of copies from 0 to 1000000, got a list or map"},
+    {"pool_of_missing_template", "pools:\n  shots/bulet: 3\nobjects: []\n",
+     ":2:3: pools.shots/bulet: no template \"shots/bulet\""},
+    {"pools_not_a_map", "pools: [shots/bullet]\nobjects: []\n",
+     ":1:8: pools: expected a map of template: copies"},
+    {"routines_not_a_number", "routines: plenty\nobjects: []\n",
+     ":1:11: expected a whole number of routines from 0 to 1000000, got \"plenty\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenFiles, ::testing::ValuesIn(kBroken),
