@@ -345,23 +345,23 @@ class RecordBuilder {
 // Declares the description hooks of a component class, and places its instances in the class's
 // pool (ClassInfo::pool):
 //   class Shot : public engine::Component { ENGINE_COMPONENT(Shot) ... };
-#define ENGINE_COMPONENT(Type)                                                  \
-    template <class>                                                            \
-    friend class ::engine::ClassBuilder;                                        \
-                                                                                \
-  public:                                                                       \
-    static const ::engine::ClassInfo& Describe();                               \
-    const ::engine::ClassInfo& Class() const override {                         \
-        return Describe();                                                      \
-    }                                                                           \
-    static void* operator new(std::size_t size) {                               \
-        return ::engine::SlabAllocate(Describe().pool(), size);                 \
-    }                                                                           \
-    static void* operator new(std::size_t, void* at) noexcept {                 \
-        return at;                                                              \
-    }                                                                           \
-    static void operator delete(void* p, std::size_t size) {                    \
-        ::engine::SlabRelease(Describe().pool(), p, size);                      \
-    }                                                                           \
-                                                                                \
+#define ENGINE_COMPONENT(Type)                                  \
+    template <class>                                            \
+    friend class ::engine::ClassBuilder;                        \
+                                                                \
+  public:                                                       \
+    static const ::engine::ClassInfo& Describe();               \
+    const ::engine::ClassInfo& Class() const override {         \
+        return Describe();                                      \
+    }                                                           \
+    static void* operator new(std::size_t size) {               \
+        return ::engine::SlabAllocate(Describe().pool(), size); \
+    }                                                           \
+    static void* operator new(std::size_t, void* at) noexcept { \
+        return at;                                              \
+    }                                                           \
+    static void operator delete(void* p, std::size_t size) {    \
+        ::engine::SlabRelease(Describe().pool(), p, size);      \
+    }                                                           \
+                                                                \
   private:

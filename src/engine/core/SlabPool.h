@@ -41,10 +41,10 @@ class SlabPool {
 
     size_t slotSize_;
     size_t alignment_;
-    size_t chunkBytes_;      // a power of two; each chunk is aligned to it
-    size_t firstOffset_;     // where slot 0 starts in a chunk (after the chunk's index)
+    size_t chunkBytes_;   // a power of two; each chunk is aligned to it
+    size_t firstOffset_;  // where slot 0 starts in a chunk (after the chunk's index)
     size_t slotsPerChunk_;
-    size_t wordsPerChunk_;   // free-slot bits per chunk, in 64-bit words
+    size_t wordsPerChunk_;  // free-slot bits per chunk, in 64-bit words
     std::vector<std::byte*> chunks_;
     std::vector<uint64_t> free_;  // one bit per slot, set when free; chunk after chunk
     size_t firstFreeWord_ = 0;    // no free bit in the words before this

@@ -47,9 +47,9 @@ class Shot : public engine::Component {
     float damage = 10;        // sent with DamageShield
     int32_t removeAfter = 0;  // lifetime, seconds
     std::string targetTag;
-    int32_t healthShot = 0;  // own hit points against being shot down
-    std::string ShotTag;     // a second tag it damages (enemy projectiles, say)
-    int32_t score = 0;       // paid when shot down
+    int32_t healthShot = 0;       // own hit points against being shot down
+    std::string ShotTag;          // a second tag it damages (enemy projectiles, say)
+    int32_t score = 0;            // paid when shot down
     engine::Vec3 initRotation{};  // Euler angles (degrees) before the first frame (run state)
 
     void Start() override;
