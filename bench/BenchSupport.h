@@ -1,9 +1,6 @@
 #pragma once
-// What the benchmarks share: a count of the process's heap allocations (to show that a steady
-// frame allocates nothing) and the project's folders.
-//
-// This header defines the global operator new and delete: include it in exactly one source file
-// of a benchmark executable (each benchmark is one file).
+// What the benchmarks share: the count of the process's heap allocations (support/HeapCount.h,
+// linked into every benchmark but the store's, which counts per thread) and the project's folders.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -11,22 +8,7 @@
 #include <new>
 #include <string>
 
-namespace {
-std::atomic<uint64_t> allocations{0};  // bench instrumentation only
-}
-
-// Out of line, so the compiler does not pair an inlined free() with new-expressions and warn.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace bench {
 

@@ -208,9 +208,9 @@ void BM_SteadyBattleFrame(benchmark::State& state) {
     }
     uint64_t allocs = 0, frames = 0, cues = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = heapcount::Allocations();
         b.game.Step();
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += heapcount::Allocations() - before;
         ++frames;
         cues += b.game.audio().plays().size();
         b.game.audio().Clear();  // keeps its capacity: the recording is the harness's, not the game's

@@ -55,6 +55,7 @@
 #include "game/items/Item.h"
 #include "game/weapons/Shot.h"
 #include "platform/headless/HeadlessGame.h"
+#include "support/HeapCount.h"
 
 // Under callgrind (--collect-atstart=no) only the timed frames are counted: the cache view in
 // bench/README.md. Elsewhere the toggle does nothing.
@@ -65,30 +66,8 @@
 #define BENCH_TOGGLE_COLLECT()
 #endif
 
-// ---- heap allocations, counted for the whole process ----
-
-namespace {
-std::atomic<uint64_t> allocations{0};  // bench instrumentation only
-std::atomic<bool> inTimedFrame{false};
-}  // namespace
-
-// Every heap allocation made inside a timed frame passes here: `break FrameAllocation` in gdb.
-extern "C" __attribute__((noinline)) void FrameAllocation() {
-    asm volatile("");
-}
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (inTimedFrame.load(std::memory_order_relaxed)) FrameAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Heap allocations are counted for the whole process (support/HeapCount.h); inside a timed frame
+// each one passes FrameAllocation: `break FrameAllocation` in gdb.
 
 namespace {
 
@@ -232,13 +211,13 @@ void Measure(benchmark::State& state, Battle& b, const bench::StepTimer& step, P
     uint64_t allocs = 0;
     BENCH_TOGGLE_COLLECT();
     for (auto _ : state) {
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
-        inTimedFrame.store(true, std::memory_order_relaxed);
+        const uint64_t before = heapcount::Allocations();
+        heapcount::Watch(true);
         const auto t0 = std::chrono::steady_clock::now();
         b.game.Step();
         const auto t1 = std::chrono::steady_clock::now();
-        inTimedFrame.store(false, std::memory_order_relaxed);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        heapcount::Watch(false);
+        allocs += heapcount::Allocations() - before;
         if (frames.size() < frames.capacity())
             frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         b.game.audio().Clear();

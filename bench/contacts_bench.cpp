@@ -425,14 +425,14 @@ void RunGrid(benchmark::State& state, Battle& battle, GridPeer& grid) {
         battle.Advance();
         grid.Step();
     }
-    uint64_t allocsBefore = allocations.load();
+    uint64_t allocsBefore = heapcount::Allocations();
     uint64_t entered = 0;
     for (auto _ : state) {
         AdvanceUntimed(state, battle);
         grid.Step();
         entered += grid.world.Entered().size();
     }
-    const uint64_t allocs = allocations.load() - allocsBefore;  // before the counters below allocate
+    const uint64_t allocs = heapcount::Allocations() - allocsBefore;  // before the counters below allocate
     Report(state, battle.bodies.size(), grid.world.Staying().size());
     const double frames = static_cast<double>(state.iterations());
     state.counters["entered"] = static_cast<double>(entered) / frames;

@@ -120,10 +120,10 @@ void BM_DrawList(benchmark::State& state) {
     };
     frame();  // buffers grow to the frame's size once
     frame();
-    const uint64_t before = allocations.load();
+    const uint64_t before = heapcount::Allocations();
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(heapcount::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(list.Vertices(DrawLayer::World).size());
     state.counters["runs"] = static_cast<double>(list.Runs(DrawLayer::World).size());
     state.counters["ns_per_sprite"] =
@@ -144,7 +144,7 @@ void BM_Fresh(benchmark::State& state) {
         std::vector<int32_t> indices;
     };
     const PixelMap map = scene.view.WorldToRender();
-    const uint64_t before = allocations.load();
+    const uint64_t before = heapcount::Allocations();
     for (auto _ : state) {
         scene.Move();
         std::vector<Record> records;
@@ -182,7 +182,7 @@ void BM_Fresh(benchmark::State& state) {
         benchmark::DoNotOptimize(indices.data());
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(heapcount::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["ns_per_sprite"] =
         benchmark::Counter(static_cast<double>(scene.sprites.size()),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -166,10 +166,10 @@ void Run(benchmark::State& state, Swarm& s, int killsPerFrame) {
     }
     uint64_t allocs = 0, frames = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = heapcount::Allocations();
         s.Reap(killsPerFrame);
         s.game.Step();
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += heapcount::Allocations() - before;
         ++frames;
         s.game.audio().Clear();  // keeps its capacity: the recording is the harness's, not the game's
     }

@@ -58,14 +58,14 @@ void Frame(benchmark::State& state, const char* scene) {
     g.store().SetInt("score", 1234);
     g.LoadScene(scene);
     g.Step(120);  // started, labels and lists at their size
-    const uint64_t before = allocations.load();
+    const uint64_t before = heapcount::Allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         g.Step();
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(heapcount::Allocations() - before) / static_cast<double>(frames));
     engine::Log::SetSink(previous);
 }
 

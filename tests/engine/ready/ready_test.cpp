@@ -1,6 +1,6 @@
 // A scene's declared figures make its frames allocation-free: copies of templates, routines at once
 // and the colliders of pooled copies are ready from load. This executable counts every heap
-// allocation of the process (operator new below), so it holds only tests of that kind.
+// allocation of the process (support/HeapCount.cpp), so it holds only tests of that kind.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,22 +13,7 @@
 #include "engine/data/EngineServices.h"
 #include "engine/physics/ContactSystem.h"
 #include "engine/store/Store.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -108,9 +93,9 @@ struct Game {
     }
     // Heap allocations made by running frames up to `last`.
     uint64_t AllocationsUntil(uint64_t last) {
-        const uint64_t before = allocations.load();
+        const uint64_t before = heapcount::Allocations();
         while (world.frame() < last) world.RunFrame();
-        return allocations.load() - before;
+        return heapcount::Allocations() - before;
     }
 };
 
