@@ -114,7 +114,7 @@ void* SlabAllocate(SlabPool& pool, size_t size) {
 
 void SlabRelease(SlabPool& pool, void* p, size_t size) {
     if (size > pool.slotSize()) {
-        ::operator delete(p, size);
+        ::operator delete(p);  // unsized: clang has no global sized delete unless asked
         return;
     }
     pool.Release(p);
