@@ -50,6 +50,8 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/ContactSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameClasses.h"
 #include "game/enemies/EnemyControllor.h"
 #include "game/items/Item.h"
@@ -316,6 +318,31 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->Arg(0)->Iterations(900)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Arg(1)->Iterations(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->Arg(2)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// The display side of the 21k battle: building its draw list (UiSystem::BuildDrawList: world
+// sprites, then the canvases), once after each logic frame, which is not timed.
+void BM_BattleDrawList(benchmark::State& state) {
+    Battle b(Battle::kBaseObjects);
+    b.Warm(WarmFrames(2400));
+    auto* ui = b.game.world().GetService<engine::UiSystem>();
+    engine::DrawList list;
+    std::vector<double> builds;
+    builds.reserve(1 << 12);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.game.Step();
+        b.game.audio().Clear();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        ui->BuildDrawList(list);
+        const auto t1 = std::chrono::steady_clock::now();
+        builds.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(builds.begin(), builds.end());
+    state.counters["median_us"] = builds.empty() ? 0 : builds[builds.size() / 2];
+    state.counters["components"] = static_cast<double>(b.game.world().componentCount());
+}
+BENCHMARK(BM_BattleDrawList)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleGrowth(benchmark::State& state) {
     Battle b(static_cast<int>(state.range(0)));

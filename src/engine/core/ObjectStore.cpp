@@ -48,6 +48,24 @@ void ObjectStore::AddComponent(Component& c) {
     pendingStart_.Add(&c, c.order_);
     if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, c.order_);
     if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, c.order_);
+    if (!classLists_.empty()) {
+        const ClassInfo* cls = &c.Class();
+        for (auto& [tracked, list] : classLists_)
+            if (tracked == cls) list.Add(&c, c.order_);
+    }
+}
+
+void ObjectStore::TrackClass(const ClassInfo& cls) {
+    if (ofClass(cls)) return;
+    auto& [tracked, list] = classLists_.emplace_back(&cls, OrderedList<Component>{});
+    for (Component* c : components_)
+        if (&c->Class() == tracked) list.Add(c, c->order_);
+}
+
+const OrderedList<Component>* ObjectStore::ofClass(const ClassInfo& cls) const {
+    for (const auto& [tracked, list] : classLists_)
+        if (tracked == &cls) return &list;
+    return nullptr;
 }
 
 void ObjectStore::Retag(GameObject& o, NameId oldTag) {
@@ -76,6 +94,7 @@ void ObjectStore::Compact() {
         updaters_.EraseOrders(removedComponents_);
         lateUpdaters_.EraseOrders(removedComponents_);
         pendingStart_.EraseOrders(removedComponents_);
+        for (auto& [tracked, list] : classLists_) list.EraseOrders(removedComponents_);
         removedComponents_.clear();
     }
     if (!removedTags_.empty()) {
@@ -97,6 +116,7 @@ void ObjectStore::ClearLists() {
     updaters_.Clear();
     lateUpdaters_.Clear();
     pendingStart_.Clear();
+    for (auto& [tracked, list] : classLists_) list.Clear();
     tagLists_.clear();
     removedObjects_.clear();
     removedComponents_.clear();

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class ClassInfo;
 class Component;
 class GameObject;
 
@@ -44,6 +45,11 @@ class ObjectStore {
     const OrderedList<Component>& updaters() const { return updaters_; }
     const OrderedList<Component>& lateUpdaters() const { return lateUpdaters_; }
     OrderedList<Component>& pendingStart() { return pendingStart_; }
+    // From now on the live components of exactly class `cls` (not of classes derived from it) are
+    // kept in a list of their own too, for a system that walks one class every frame.
+    void TrackClass(const ClassInfo& cls);
+    // That list, creation order (null unless the class is tracked).
+    const OrderedList<Component>* ofClass(const ClassInfo& cls) const;
     // Objects with the tag, creation order (null when none ever had it).
     const OrderedList<GameObject>* tagged(NameId tag) const {
         return tag.value != 0 && tag.value < tagLists_.size() ? &tagLists_[tag.value] : nullptr;
@@ -60,6 +66,7 @@ class ObjectStore {
     OrderedList<Component> updaters_, lateUpdaters_;
     OrderedList<Component> pendingStart_;            // not started yet: the start step walks these only
     std::vector<OrderedList<GameObject>> tagLists_;  // by tag id
+    std::vector<std::pair<const ClassInfo*, OrderedList<Component>>> classLists_;  // a few at most
     std::vector<uint64_t> removedObjects_, removedComponents_;
     std::vector<std::pair<uint32_t, uint64_t>> removedTags_;  // (tag, object order)
     std::vector<uint64_t> orderScratch_;

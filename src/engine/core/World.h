@@ -103,6 +103,11 @@ class World {
     // Active or not: "Canvas/ScoreText" from the scene's roots.
     GameObject* FindByPath(std::string_view path) const;
     size_t objectCount() const { return objects_.live().size(); }
+    size_t componentCount() const { return objects_.components().size(); }
+    // The live components of exactly one class, creation order, for a system that walks that class
+    // every frame: TrackClass once (at the system's start), then ComponentsOf.
+    void TrackClass(const ClassInfo& cls) { objects_.TrackClass(cls); }
+    const OrderedList<Component>* ComponentsOf(const ClassInfo& cls) const { return objects_.ofClass(cls); }
     // Creation order (live).
     const std::vector<GameObject*>& objects() const { return objects_.live().items(); }
     template <class Fn>

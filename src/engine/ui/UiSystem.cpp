@@ -86,6 +86,7 @@ Rect CanvasRootRect(const Canvas& c) {
 
 UiSystem::UiSystem(World& world) : world_(world) {
     world.AddSystem(this);
+    world.TrackClass(SpriteRenderer::Describe());  // the draw list walks the sprites alone
     world.SetService<UiSystem>(this);
 }
 
@@ -328,15 +329,15 @@ void UiSystem::BuildDrawList(DrawList& list) {
     auto* shapes = world_.GetService<ShapeLibrary>();
     list.SetShapes(shapes);
     list.Clear();
-    // World sprites.
-    world_.ForEachComponent([&](Component& c) {
-        auto* s = dynamic_cast<SpriteRenderer*>(&c);
-        if (!s || !s->visible || !s->shape || !s->isActiveAndEnabled()) return;
+    // World sprites, in creation order.
+    for (Component* c : *world_.ComponentsOf(SpriteRenderer::Describe())) {
+        auto* s = static_cast<SpriteRenderer*>(c);
+        if (!s->visible || !s->shape || !s->isActiveAndEnabled()) continue;
         const Transform& t = s->transform();
         Vec3 p = t.position();
         list.AddShape(DrawLayer::World, ShapeId(s->shape.id), {{p.x, p.y}, t.rotationZ(), t.lossyScale()},
                       s->color, s->sortingOrder);
-    });
+    }
     // Canvases.
     Layout();
     for (const auto& e : canvases_) {
