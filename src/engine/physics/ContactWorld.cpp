@@ -46,6 +46,13 @@ void ResizeRoomy(V& v, size_t n) {
     v.resize(n);
 }
 
+// A pair buffer's room: half as many again as `most` (the most pairs a step has had), renewed to
+// twice as many when it runs short, so a new high of pairs seldom reallocates.
+template <class V>
+void PairRoom(V& v, size_t most) {
+    if (v.capacity() < most + most / 2) v.reserve(2 * most);
+}
+
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= ContactWorld::kLayerCount)
         throw std::invalid_argument("collision layer " + std::to_string(layer) + " is outside 0..31");
@@ -524,10 +531,7 @@ void ContactWorld::SortCellKeys(uint32_t bits) {
 // lowest column of one of them and the lowest row of one of them.
 void ContactWorld::FindPairs() {
     keys_.clear();
-    // Room for half as many again as the most pairs any step had, renewed to twice as many when it
-    // runs short: a new high of pairs then seldom reallocates.
-    const size_t most = std::max(mostPairs_, prevKeys_.size());
-    if (keys_.capacity() < most + most / 2) keys_.reserve(2 * most);
+    PairRoom(keys_, std::max(mostPairs_, prevKeys_.size()));
     if (rankSlot_.size() < 2 || groupPairs_.empty()) return;
     const GridEntry* entries = entries_.data();
     const uint64_t* keys = cellKeys_.data();
@@ -618,7 +622,7 @@ void ContactWorld::TrackPairs() {
     // never changes for a collider, so the carried-over keys are still sorted.
     std::vector<uint64_t>& carried = keyScratch_;
     carried.clear();
-    if (carried.capacity() < prevKeys_.size()) carried.reserve(2 * std::max(mostPairs_, prevKeys_.size()));
+    PairRoom(carried, std::max(mostPairs_, prevKeys_.size()));
     for (uint64_t k : prevKeys_) {
         uint32_t a = remap_[PairKeyFirst(k)], b = remap_[PairKeySecond(k)];
         if (a != kNone && b != kNone) carried.push_back(MakePairKey(a, b));
@@ -626,11 +630,10 @@ void ContactWorld::TrackPairs() {
 
     const size_t count = keys_.size(), carriedCount = carried.size();
     mostPairs_ = std::max(mostPairs_, count);
-    if (staying_.capacity() < count) staying_.reserve(2 * mostPairs_);
+    PairRoom(staying_, mostPairs_);
     staying_.resize(count);
     entered_.clear();
-    // Every pair may be new (a scene's first step, a burst): room for all of them, ahead.
-    if (entered_.capacity() < count) entered_.reserve(staying_.capacity());
+    PairRoom(entered_, mostPairs_);  // every pair may be new (a scene's first step, a burst)
     size_t i = 0;
     for (size_t p = 0; p < count; ++p) {
         const uint64_t k = keys_[p];
