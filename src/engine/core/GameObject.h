@@ -116,6 +116,7 @@ class GameObject {
     std::vector<Component*> componentPtrs_;
     // Copies of templates: the template (root only) and the root of the copy each node belongs to.
     int32_t templateIndex_ = -1;
+    uint32_t poolIndex_ = UINT32_MAX;  // root of a copy: its place among its template's copies
     GameObject* copyRoot_ = nullptr;
     // Trees not (yet) in the scene — prototypes, trees being loaded — own their children here;
     // objects in the scene are owned by the world.

@@ -1,6 +1,8 @@
 #include "engine/core/Templates.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -136,7 +138,8 @@ std::unique_ptr<GameObject> Templates::CloneTree(const GameObject& prototypeRoot
 // The pool gets room for every copy made, so returning one never allocates.
 void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
     if (count == 0) return;
-    entry.pool.reserve(entry.made + count);
+    const size_t first = entry.copies.size();
+    entry.copies.reserve(first + count);
     for (size_t k = 0; k < count; ++k) {
         auto fresh = CloneNode(*entry.root, false, nullptr);
         fresh->templateIndex_ = index;
@@ -146,9 +149,31 @@ void Templates::FillPool(Entry& entry, int32_t index, size_t count) {
             World::slots().Release(n.slot_);
         });
         world_.objects_.Own(std::move(fresh));
-        entry.pool.push_back(raw);
+        entry.copies.push_back(raw);
         ++entry.made;
     }
+    // Slabs hand out their lowest free slots, so a batch can fill holes below earlier ones: by
+    // address, the batch's copies (and, made in the same order, their components) go front to back.
+    std::sort(entry.copies.begin() + static_cast<std::ptrdiff_t>(first), entry.copies.end(), std::less<>());
+    entry.pooledBits.resize((entry.copies.size() + 63) / 64, 0);
+    for (size_t i = first; i < entry.copies.size(); ++i) {
+        entry.copies[i]->poolIndex_ = static_cast<uint32_t>(i);
+        entry.pooledBits[i / 64] |= uint64_t{1} << (i % 64);
+    }
+    entry.pooled += count;
+}
+
+// The first pooled copy at or after the cursor, going round to the front (the pool is not empty).
+size_t Templates::NextPooled(const Entry& entry) {
+    const size_t words = entry.pooledBits.size();
+    size_t w = entry.cursor / 64;
+    uint64_t bits = w < words ? entry.pooledBits[w] & (~uint64_t{0} << (entry.cursor % 64)) : 0;
+    for (size_t seen = 0; seen <= words; ++seen) {
+        if (bits) return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        w = w + 1 < words ? w + 1 : 0;
+        bits = entry.pooledBits[w];
+    }
+    return SIZE_MAX;  // not reached while `pooled` counts the bits
 }
 
 Templates::Entry* Templates::EntryOf(TemplateRef t) {
@@ -167,15 +192,18 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
     GameObject* proto = Prototype(t);
     if (!proto) return nullptr;
     Entry& entry = entries_[static_cast<size_t>(t.index())];
-    if (entry.pool.empty()) {
+    if (entry.pooled == 0) {
         // The copies out reached a new high, past what was declared: make more ahead (doubling up
         // to 8, then half as many again), so a battle that wobbles about its size stops allocating
         // soon after it has reached it.
         const size_t made = entry.made;
         FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 2);
     }
-    GameObject* root = entry.pool.back();
-    entry.pool.pop_back();
+    const size_t at = NextPooled(entry);
+    entry.pooledBits[at / 64] &= ~(uint64_t{1} << (at % 64));
+    --entry.pooled;
+    entry.cursor = at + 1;
+    GameObject* root = entry.copies[at];
     entry.mostOut = std::max(entry.mostOut, ++entry.out);
     Refill(*proto, *root);
     Remap(*proto, *root);
@@ -197,12 +225,15 @@ bool Templates::ReturnCopy(GameObject& root) {
     if (!proto) return false;
     Entry& entry = entries_[static_cast<size_t>(root.templateIndex_)];
     --entry.out;
+    const size_t at = root.poolIndex_;
     if (!TreeIntact(root, *proto)) {
         --entry.made;
+        entry.copies[at] = nullptr;  // the world frees it; its place stays out of the pool
         return false;
     }
     ForEachNode(root, [](GameObject& n) { n.inScene_ = false; });
-    entry.pool.push_back(&root);
+    entry.pooledBits[at / 64] |= uint64_t{1} << (at % 64);
+    ++entry.pooled;
     return true;
 }
 
@@ -210,7 +241,9 @@ void Templates::SceneEnding() {
     for (Entry& e : entries_) {
         size_t& mark = marks_[e.path];
         mark = std::max(mark, e.made);
-        e.pool.clear();
+        e.copies.clear();
+        e.pooledBits.clear();
+        e.pooled = e.cursor = 0;
         e.made = e.out = e.mostOut = 0;
     }
 }

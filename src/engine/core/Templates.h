@@ -5,6 +5,9 @@
 // A copy takes its components' data by each class's copy assignment, then every reference into the
 // prototype tree is remapped to the copy. A removed copy whose tree still has the template's shape
 // goes back to the pool; the next copy re-takes the prototype's current values with fresh handles.
+// The pool hands its copies out in address order, going round: a copy taken lies after the one
+// taken before it (until the round starts again), so the frame's walks, which go in the order copies
+// entered the scene, also go through the slabs front to back.
 // A pool starts a scene holding the copies its template declares (the template file's `pool`, or the
 // scene's `pools` entry for it) or, if more, as many as an earlier scene made of it. A pool that runs
 // dry grows ahead of the need, so a steady scene spawns without allocating.
@@ -78,8 +81,13 @@ class Templates {
     struct Entry {
         std::unique_ptr<GameObject> root;
         std::string path;
-        std::vector<GameObject*> pool;  // removed copies ready for reuse (their trees attached)
-        size_t made = 0;                // copies in this scene, out or pooled
+        // Every copy made in this scene, by address within each batch made (null once freed), and
+        // which of them are pooled (ready for reuse, their trees attached): bit i for copies[i].
+        std::vector<GameObject*> copies;
+        std::vector<uint64_t> pooledBits;
+        size_t pooled = 0;
+        size_t cursor = 0;  // the next copy handed out is the first pooled one from here on, going round
+        size_t made = 0;    // copies in this scene, out or pooled
         size_t declared = 0;
         size_t out = 0, mostOut = 0;
     };
@@ -92,6 +100,7 @@ class Templates {
     void CollectPairs(const GameObject& proto, const GameObject& copy);
     bool TreeIntact(const GameObject& copy, const GameObject& proto) const;
     void FillPool(Entry& entry, int32_t index, size_t count);
+    static size_t NextPooled(const Entry& entry);
     Entry* EntryOf(TemplateRef t);
 
     World& world_;
