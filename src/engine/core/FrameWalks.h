@@ -20,6 +20,10 @@ struct FrameWalks {
     static void Start(OrderedList<Component>& pendingStart, uint64_t frame);
     static void Update(const OrderedList<Component>& updaters);
     static void LateUpdate(const OrderedList<Component>& lateUpdaters);
+
+  private:
+    // Prefetch hints for step `i` of a walk over `list` (of length `n`).
+    static void AskAhead(const OrderedList<Component>& list, size_t i, size_t n);
 };
 
 }  // namespace engine
