@@ -29,6 +29,10 @@ class SlotTable {
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.ptr : nullptr;
     }
+    // A prefetch hint for a Resolve to come.
+    void AskFor(SlotId id) const {
+        if (id.index < slots_.size()) __builtin_prefetch(&slots_[id.index]);
+    }
 
   private:
     struct Slot {

@@ -172,8 +172,44 @@ void ContactSystem::StateChanged(GameObject& o, uint64_t key) {
 void ContactSystem::Contacts(World&) {
     dispatchMark_ = world_.removalMark();
     contacts_.Step();
+    AskForPairs();
     Deliver(true);
     Deliver(false);
+}
+
+// The pairs' colliders, objects and components lie anywhere in memory, and each pair's callbacks
+// read one after another what the one before found (slot, collider, object, its components). Asking
+// for every pair's lines first, one kind at a time, lets those misses overlap. Hints only: nothing is
+// called, and a later pass reads only what an earlier one brought in.
+void ContactSystem::AskForPairs() const {
+    auto pairs = contacts_.Staying();  // the entered pairs are among them
+    const SlotTable& slots = world_.slots();
+    for (const ContactPair& p : pairs) {
+        slots.AskFor(Unpack<SlotId>(p.userA));
+        slots.AskFor(Unpack<SlotId>(p.userB));
+    }
+    auto collider = [&](uint64_t user) {
+        return static_cast<const Component*>(slots.Resolve(Unpack<SlotId>(user)));
+    };
+    for (const ContactPair& p : pairs)
+        for (const Component* c : {collider(p.userA), collider(p.userB)})
+            if (c) __builtin_prefetch(c);
+    for (const ContactPair& p : pairs)
+        for (const Component* c : {collider(p.userA), collider(p.userB)}) {
+            if (!c) continue;
+            const char* o = reinterpret_cast<const char*>(&c->gameObject());
+            for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(o + at);
+        }
+    for (const ContactPair& p : pairs)
+        for (const Component* c : {collider(p.userA), collider(p.userB)}) {
+            if (!c) continue;
+            const auto& comps = c->gameObject().components();
+            __builtin_prefetch(comps.data());
+        }
+    for (const ContactPair& p : pairs)
+        for (const Component* c : {collider(p.userA), collider(p.userB)})
+            if (c)
+                for (const Component* comp : c->gameObject().components()) __builtin_prefetch(comp);
 }
 
 void ContactSystem::Deliver(bool enter) {

@@ -50,6 +50,7 @@ class ContactSystem : public WorldSystem, public ObjectWatcher {
     void ForEachOfKey(uint64_t key, Fn&& fn);
     void Place(ColliderId id, const Transform& t);
     void Deliver(bool enter);
+    void AskForPairs() const;
     World& world_;
     ContactWorld contacts_;
     PhysicsConfig config_;
