@@ -22,8 +22,9 @@ struct FrameWalks {
     static void LateUpdate(const OrderedList<Component>& lateUpdaters);
 
   private:
-    // Prefetch hints for step `i` of a walk over `list` (of length `n`).
-    static void AskAhead(const OrderedList<Component>& list, size_t i, size_t n);
+    // `step` for each entry up to the list's length at the start, with prefetch hints in long lists.
+    template <class Step>
+    static void Walk(const OrderedList<Component>& list, Step step);
 };
 
 }  // namespace engine

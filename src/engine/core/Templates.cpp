@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kRoundSlack = 16;  // copies past twice those out before the cursor goes round early
+
 class PairRemap : public RemapTable {
   public:
     explicit PairRemap(const std::vector<std::pair<SlotId, SlotId>>& pairs) : pairs_(pairs) {}
@@ -199,6 +201,9 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
         const size_t made = entry.made;
         FillPool(entry, t.index(), made == 0 ? 1 : made < 8 ? made : made / 2);
     }
+    // A battle much smaller than its pool keeps to the pool's front: going round early, once the
+    // cursor is past twice the copies out, keeps the copies in use few and close together.
+    if (entry.cursor > 2 * entry.out + kRoundSlack) entry.cursor = 0;
     const size_t at = NextPooled(entry);
     entry.pooledBits[at / 64] &= ~(uint64_t{1} << (at % 64));
     --entry.pooled;

@@ -183,6 +183,7 @@ void ContactSystem::Contacts(World&) {
 // called, and a later pass reads only what an earlier one brought in.
 void ContactSystem::AskForPairs() const {
     auto pairs = contacts_.Staying();  // the entered pairs are among them
+    if (pairs.size() < 16) return;     // a few pairs' lines stay in cache from frame to frame
     const SlotTable& slots = world_.slots();
     for (const ContactPair& p : pairs) {
         slots.AskFor(Unpack<SlotId>(p.userA));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
@@ -247,6 +248,61 @@ TEST(Loader, DeclaredPoolsHoldTheirCopiesFromLoadAndTheScenesFigureWins) {
     EXPECT_EQ(Counted::constructed, afterLoad) << "a declared copy was made after the load";
     l.world.Instantiate(bullet);  // past the declared figure: the pool grows
     EXPECT_GT(Counted::constructed, afterLoad);
+}
+
+// Walks go in the order copies entered the scene; handing copies out in address order keeps that
+// the order of memory too.
+TEST(Loader, PoolsHandOutTheirCopiesInAddressOrderGoingRound) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\n  components: [{type: Counted}]\n");
+    d.Write("scenes/s.yaml", "pools: {shots/bullet: 6}\nobjects: []\n");
+    Loaded l(d.root());
+    l.world.RegisterClass(Counted::Describe());
+    l.world.LoadSceneNow("s");
+    const engine::TemplateRef bullet = l.world.FindPrototype("shots/bullet");
+    std::vector<engine::GameObject*> first;
+    for (int i = 0; i < 6; ++i) first.push_back(l.world.Instantiate(bullet));
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end(), std::less<>()));
+
+    // Back out of address order; the third copy changed shape, so it is freed, not pooled.
+    first[2]->AddComponent<Counted>();
+    for (int i : {0, 2, 4, 1}) l.world.Destroy(first[i]);
+    l.world.RunFrame();
+    // The cursor is past the last copy handed out: it goes round to the front, in address order.
+    EXPECT_EQ(l.world.Instantiate(bullet), first[0]);
+    EXPECT_EQ(l.world.Instantiate(bullet), first[1]);
+    // Copies after the cursor come before those behind it.
+    for (int i : {0, 3}) l.world.Destroy(first[i]);
+    l.world.RunFrame();
+    EXPECT_EQ(l.world.Instantiate(bullet), first[3]);
+    EXPECT_EQ(l.world.Instantiate(bullet), first[4]);
+    EXPECT_EQ(l.world.Instantiate(bullet), first[0]);
+    // Every pooled copy is out again (the freed one is not handed out): the next is made new.
+    const int before = Counted::constructed;
+    engine::GameObject* fresh = l.world.Instantiate(bullet);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_GT(Counted::constructed, before);
+    EXPECT_EQ(l.world.objectCount(), 6u);
+}
+
+TEST(Loader, ABattleFarSmallerThanItsPoolKeepsToThePoolsFront) {
+    DataDir d;
+    d.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\n  components: [{type: Counted}]\n");
+    d.Write("scenes/s.yaml", "pools: {shots/bullet: 200}\nobjects: []\n");
+    Loaded l(d.root());
+    l.world.RegisterClass(Counted::Describe());
+    l.world.LoadSceneNow("s");
+    const engine::TemplateRef bullet = l.world.FindPrototype("shots/bullet");
+    std::set<engine::GameObject*> used;
+    std::vector<engine::GameObject*> out;
+    for (int frame = 0; frame < 300; ++frame) {  // three copies out at a time, one replaced a frame
+        while (out.size() < 3) out.push_back(l.world.Instantiate(bullet));
+        used.insert(out.begin(), out.end());
+        l.world.Destroy(out.front());
+        out.erase(out.begin());
+        l.world.RunFrame();
+    }
+    EXPECT_LE(used.size(), 2u * 3 + 16 + 1) << "the copies in use spread over the pool";
 }
 
 TEST(Loader, ABadPoolFigureInATemplateNamesTheTemplateFile) {
