@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/core/ClassInfo.h"
@@ -250,16 +251,27 @@ TEST(Loader, DeclaredPoolsHoldTheirCopiesFromLoadAndTheScenesFigureWins) {
     EXPECT_GT(Counted::constructed, afterLoad);
 }
 
+// A scene of no objects, with `copies` bullets (a Counted each) pooled from load.
+struct BulletPool {
+    DataDir dir;
+    std::unique_ptr<Loaded> loaded;
+    engine::TemplateRef bullet;
+    explicit BulletPool(int copies) {
+        dir.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\n  components: [{type: Counted}]\n");
+        dir.Write("scenes/s.yaml", "pools: {shots/bullet: " + std::to_string(copies) + "}\nobjects: []\n");
+        loaded = std::make_unique<Loaded>(dir.root());
+        loaded->world.RegisterClass(Counted::Describe());
+        loaded->world.LoadSceneNow("s");
+        bullet = loaded->world.FindPrototype("shots/bullet");
+    }
+};
+
 // Walks go in the order copies entered the scene; handing copies out in address order keeps that
 // the order of memory too.
 TEST(Loader, PoolsHandOutTheirCopiesInAddressOrderGoingRound) {
-    DataDir d;
-    d.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\n  components: [{type: Counted}]\n");
-    d.Write("scenes/s.yaml", "pools: {shots/bullet: 6}\nobjects: []\n");
-    Loaded l(d.root());
-    l.world.RegisterClass(Counted::Describe());
-    l.world.LoadSceneNow("s");
-    const engine::TemplateRef bullet = l.world.FindPrototype("shots/bullet");
+    BulletPool p(6);
+    auto& l = *p.loaded;
+    const engine::TemplateRef bullet = p.bullet;
     std::vector<engine::GameObject*> first;
     for (int i = 0; i < 6; ++i) first.push_back(l.world.Instantiate(bullet));
     EXPECT_TRUE(std::is_sorted(first.begin(), first.end(), std::less<>()));
@@ -286,13 +298,9 @@ TEST(Loader, PoolsHandOutTheirCopiesInAddressOrderGoingRound) {
 }
 
 TEST(Loader, ABattleFarSmallerThanItsPoolKeepsToThePoolsFront) {
-    DataDir d;
-    d.Write("templates/shots/bullet.yaml", "root:\n  name: Shot\n  components: [{type: Counted}]\n");
-    d.Write("scenes/s.yaml", "pools: {shots/bullet: 200}\nobjects: []\n");
-    Loaded l(d.root());
-    l.world.RegisterClass(Counted::Describe());
-    l.world.LoadSceneNow("s");
-    const engine::TemplateRef bullet = l.world.FindPrototype("shots/bullet");
+    BulletPool p(200);
+    auto& l = *p.loaded;
+    const engine::TemplateRef bullet = p.bullet;
     std::set<engine::GameObject*> used;
     std::vector<engine::GameObject*> out;
     for (int frame = 0; frame < 300; ++frame) {  // three copies out at a time, one replaced a frame
