@@ -166,7 +166,23 @@ describe('the web build', { timeout: 600000 }, () => {
   });
 
   it('the battle ends on the results screen, in Korean', async () => {
-    const s = await h.waitState(page, 'the results screen', (st) => st.scene === 'GameOver', 240000);
+    // Nobody steers now, and a jet left to fly on can hold out at the field's edge for minutes, its
+    // guns clearing the chasers from one side. So every 15 s a double tap sends it back to the middle
+    // of the field, among them, as a player who wants the battle over would.
+    const began = Date.now();
+    let s;
+    for (let round = 0; ; ++round) {
+      try {
+        s = await h.waitState(page, 'the results screen', (st) => st.scene === 'GameOver', 15000);
+        break;
+      } catch (e) {
+        if (round >= 23) throw e;  // six minutes
+      }
+      await finger.tap(640, 360);
+      await h.sleep(100);
+      await finger.tap(640, 360);
+    }
+    process.stdout.write(`# the battle lasted ${Math.round((Date.now() - began) / 1000)} s after the last step\n`);
     await h.sleep(1000);
     // In the language chosen in the pause menu.
     const r = await h.waitState(page, 'the results labels', (st) => st.labels.some((l) => l.text === '작전 보고'));
