@@ -72,18 +72,19 @@ class Component {
     friend class ObjectStore;
     friend struct FrameWalks;
     friend class GameObject;
-    // What the frame's walks read of every component, next to the vtable pointer, so a step of a
-    // walk touches the component's first cache line only.
+    // What the frame's walks and the hooks read of every component sits in its first cache line
+    // (slots start on one): the owner's world (for deltaTime, so that reading it touches no owner),
+    // the owner, and the walk flags last. The flags end the base, so a derived class's first small
+    // fields fill the bytes after them (the base's tail padding).
+    World* world_ = nullptr;
+    GameObject* object_ = nullptr;
+    SlotId slot_{};
+    uint64_t order_ = 0;  // creation order within the world; also orders the walks' lists
     bool awake_ = false;
     bool started_ = false;
     bool removed_ = false;
     bool objectActive_ = false;  // the owner's activeInHierarchy(), cached for the frame's walks
     uint8_t hooks_ = 0;          // which hooks the class overrides (ClassInfo::Hook bits)
-    World* world_ = nullptr;     // the owner's world, here so that deltaTime() reads no owner
-    GameObject* object_ = nullptr;
-    SlotId slot_{};
-    uint64_t order_ = 0;  // creation order within the world
-    uint64_t createdFrame_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/LoadContext.h"
 #include "engine/core/Math.h"
+#include "engine/core/Names.h"
 #include "engine/core/Refs.h"
 
 namespace engine {
@@ -60,6 +61,14 @@ template <>
 struct FieldCodec<std::string> {
     static void Read(const YAML::Node& n, std::string& v, LoadContext& c) { v = codec::Scalar(n, c); }
     static void Remap(std::string&, const RemapTable&) {}
+};
+// A name (a tag, say) kept interned, so comparing it is comparing two numbers.
+template <>
+struct FieldCodec<NameId> {
+    static void Read(const YAML::Node& n, NameId& v, LoadContext& c) {
+        v = Names::Intern(codec::Scalar(n, c));
+    }
+    static void Remap(NameId&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Vec2> {

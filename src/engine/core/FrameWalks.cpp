@@ -31,10 +31,10 @@ void FrameWalks::Walk(const OrderedList<Component>& list, Step step) {
     for (; i < n; ++i) step(list[i]);
 }
 
-void FrameWalks::Start(OrderedList<Component>& pendingStart, uint64_t frame) {
+void FrameWalks::Start(OrderedList<Component>& pendingStart, uint64_t frameFirstOrder) {
     for (size_t i = 0, n = pendingStart.size(); i < n; ++i) {
         Component* c = pendingStart[i];
-        if (c->removed_ || c->started_ || c->createdFrame_ >= frame || !c->objectActive_) continue;
+        if (c->removed_ || c->started_ || c->order_ >= frameFirstOrder || !c->objectActive_) continue;
         c->started_ = true;
         c->Start();
     }

@@ -15,9 +15,10 @@ namespace engine {
 class Component;
 
 struct FrameWalks {
-    // Start of every active component not started yet and created before frame `frame`; the
-    // started ones leave the list.
-    static void Start(OrderedList<Component>& pendingStart, uint64_t frame);
+    // Start of every active component not started yet and created before this frame (its creation
+    // order below `frameFirstOrder`, the first order handed out in this frame); the started ones
+    // leave the list.
+    static void Start(OrderedList<Component>& pendingStart, uint64_t frameFirstOrder);
     static void Update(const OrderedList<Component>& updaters);
     static void LateUpdate(const OrderedList<Component>& lateUpdaters);
 

@@ -73,7 +73,6 @@ void World::RegisterObject(GameObject& o) {
 
 void World::RegisterComponent(GameObject&, Component& c) {
     c.order_ = nextOrder_++;
-    c.createdFrame_ = frame_;
     c.removed_ = false;
     objects_.AddComponent(c);
 }
@@ -432,6 +431,7 @@ void World::RunFrame() {
     inFrame_ = true;
     // 1. time
     ++frame_;
+    frameFirstOrder_ = nextOrder_;
     time_ += static_cast<double>(dt_);
     // 2. input: presses and releases are seen by exactly this frame
     input_ = pendingInput_;
@@ -440,7 +440,7 @@ void World::RunFrame() {
     for (WorldSystem* s : systems_) s->Input(*this);
 
     // 3. start (FrameWalks: each walk is over a snapshot of its list)
-    FrameWalks::Start(objects_.pendingStart(), frame_);
+    FrameWalks::Start(objects_.pendingStart(), frameFirstOrder_);
     // 4. contacts
     for (WorldSystem* s : systems_) s->Contacts(*this);
     // 5. update

@@ -268,6 +268,7 @@ class World {
     std::vector<TimedRemoval> timedRemovals_;
     uint64_t removalSerial_ = 0;
     uint64_t nextOrder_ = 1;
+    uint64_t frameFirstOrder_ = 1;  // nextOrder_ when this frame began: what is made in it starts next frame
     Templates templates_;
     ScheduledCalls scheduled_;
     std::string sceneName_;

@@ -1,7 +1,6 @@
 #include "game/weapons/Shot.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Names.h"
@@ -11,9 +10,12 @@
 
 namespace game {
 
+// The layout the header describes: two cache lines on a 64-bit target.
+static_assert(sizeof(void*) != 8 || sizeof(Shot) <= 128, "Shot outgrew its two cache lines");
+
 namespace {
 // An empty tag names nothing: untagged objects must not count as targets.
-bool TagIs(std::string_view tag, const std::string& wanted) {
+bool TagIs(engine::NameId tag, engine::NameId wanted) {
     return !wanted.empty() && tag == wanted;
 }
 }  // namespace
@@ -75,7 +77,7 @@ void Shot::Update() {
 
 void Shot::OnTriggerEnter2D(const engine::ContactInfo& contact) {
     if (spent_ || !contact.other) return;
-    const std::string_view tag = contact.other->tagText();
+    const engine::NameId tag = contact.other->tag();
     if (!TagIs(tag, targetTag) && !TagIs(tag, ShotTag)) return;
     const GameNames& names = GameNames::Get();
     spent_ = true;

@@ -14,12 +14,12 @@
 // damages twice nor pays its score twice.
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/ContactInfo.h"
 #include "engine/core/Math.h"
+#include "engine/core/Names.h"
 
 namespace engine {
 class Transform;
@@ -29,7 +29,10 @@ namespace game {
 
 class Shot : public engine::Component {
     ENGINE_COMPONENT(Shot)
-    // What Update reads in every frame comes first, so it shares the component's first cache lines.
+    // Two cache lines: the frame's update walk reads the first (the component's own part and the
+    // motion) and Update the second, so a walk over shots made one after another reads line after
+    // line. What Update reads in every frame comes first.
+    bool spent_ = false;  // first: it fills the component part's last bytes
     // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
     // always works it out).
     float heading_ = std::numeric_limits<float>::quiet_NaN();
@@ -40,15 +43,15 @@ class Shot : public engine::Component {
     float speedMax = 20;
     float acceleration = 1;  // per second, while below speedMax
     float sineRange = 0;     // weave amplitude, degrees; 0: no weave
+    float sineSpeed = 0;     // radians per second
     // Run state, set in Start.
     engine::Transform* thisTransform = nullptr;
-    float sineSpeed = 0;      // radians per second
     float sinePhase = 0;      // seconds
     float damage = 10;        // sent with DamageShield
     int32_t removeAfter = 0;  // lifetime, seconds
-    std::string targetTag;
+    engine::NameId targetTag;
     int32_t healthShot = 0;       // own hit points against being shot down
-    std::string ShotTag;          // a second tag it damages (enemy projectiles, say)
+    engine::NameId ShotTag;       // a second tag it damages (enemy projectiles, say)
     int32_t score = 0;            // paid when shot down
     engine::Vec3 initRotation{};  // Euler angles (degrees) before the first frame (run state)
 
@@ -59,9 +62,6 @@ class Shot : public engine::Component {
     // A hit on the shot itself. Float amounts sent by name arrive rounded to the nearest whole
     // number (halves away from zero).
     void DamageShield(int32_t damageValue);
-
-  private:
-    bool spent_ = false;
 };
 
 }  // namespace game

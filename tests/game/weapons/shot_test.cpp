@@ -140,8 +140,8 @@ TEST(Shot, WithEmptyTagsDamagesNothingNotEvenUntaggedObjects) {
     Arena a;
     auto* untagged = a.SpawnWith<DamageRecorder>("targets/untagged", {0, 0, 0});
     game::Shot* s = LoneBullet(a);
-    s->targetTag.clear();
-    s->ShotTag.clear();
+    s->targetTag = {};
+    s->ShotTag = {};
     s->speed = s->speedMax = s->acceleration = 0;  // sits on the target
     a.Step(8);
     EXPECT_TRUE(untagged->hits.empty());
