@@ -5,15 +5,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
 World& Component::world() const {
     return *world_;
 }
 bool Component::isActiveAndEnabled() const {
-    if (removed_ || !object_) return false;
-    return object_->inScene_ ? objectActive_ : object_->activeInHierarchy();
+    if (removed_ || !transform_) return false;
+    const GameObject& o = gameObject();
+    return o.inScene_ ? objectActive_ : o.activeInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {

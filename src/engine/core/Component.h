@@ -12,12 +12,12 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Names.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
 class ClassInfo;
 class GameObject;
-class Transform;
 class World;
 struct ContactInfo;
 
@@ -41,8 +41,8 @@ class Component {
 
     virtual const ClassInfo& Class() const = 0;
 
-    GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    GameObject& gameObject() const { return transform_->gameObject(); }
+    Transform& transform() const { return *transform_; }
     World& world() const;
     SlotId slot() const { return slot_; }
     bool started() const { return started_; }
@@ -74,10 +74,11 @@ class Component {
     friend class GameObject;
     // What the frame's walks and the hooks read of every component sits in its first cache line
     // (slots start on one): the owner's world (for deltaTime, so that reading it touches no owner),
-    // the owner, and the walk flags last. The flags end the base, so a derived class's first small
+    // the owner's transform (what a hook mostly reads of its owner; the owner is one step on), and
+    // the walk flags last. The flags end the base, so a derived class's first small
     // fields fill the bytes after them (the base's tail padding).
     World* world_ = nullptr;
-    GameObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's
     SlotId slot_{};
     uint64_t order_ = 0;  // creation order within the world; also orders the walks' lists
     bool awake_ = false;

@@ -6,9 +6,9 @@ namespace engine {
 namespace {
 
 // The lists are in creation order and the slabs mostly too, but a walk still goes through several
-// slabs at once (each class's, and the objects'), with gaps where pooled copies wait, which a
+// slabs at once (each class's, and the transforms'), with gaps where pooled copies wait, which a
 // hardware prefetcher does not follow. So a long walk asks ahead for what its hooks will read: the
-// component's first two lines `kFar` steps ahead, and its object's first line (the pose) `kNear`
+// component's first two lines `kFar` steps ahead, and its owner's transform (the pose) `kNear`
 // steps ahead, read from the component line asked for earlier. A hint only: it never faults and
 // changes nothing the hooks see. A short list stays in cache from one frame to the next.
 constexpr size_t kNear = 8, kFar = 16, kLongList = 64;
@@ -24,7 +24,7 @@ void FrameWalks::Walk(const OrderedList<Component>& list, Step step) {
             const char* far = reinterpret_cast<const char*>(list[i + kFar]);
             __builtin_prefetch(far);
             __builtin_prefetch(far + 64);
-            __builtin_prefetch(list[i + kNear]->object_);
+            __builtin_prefetch(list[i + kNear]->transform_);
             step(list[i]);
         }
     }

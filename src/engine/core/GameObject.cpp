@@ -21,7 +21,8 @@ void GameObject::operator delete(void* p, std::size_t size) {
     SlabRelease(ObjectSlab(), p, size);
 }
 
-GameObject::GameObject(World& world, std::string_view name) : transform_(this), world_(&world), name_(name) {
+GameObject::GameObject(World& world, std::string_view name)
+    : transform_(new Transform(this)), world_(&world), name_(name) {
     slot_ = world.slots().Acquire(this);
 }
 
@@ -31,7 +32,7 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::ComputeActive() const {
-    for (const GameObject* o = this; o; o = o->transform_.parent_ ? o->transform_.parent_->owner_ : nullptr)
+    for (const GameObject* o = this; o; o = o->transform_->parent_ ? o->transform_->parent_->owner_ : nullptr)
         if (!o->activeSelf_ || o->removed_ || o->prototype_) return false;
     return true;
 }
@@ -39,19 +40,19 @@ bool GameObject::ComputeActive() const {
 void GameObject::SetLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
-    if (transform_.watcher_) transform_.watcher_->StateChanged(*this, transform_.watchKey_);
+    if (transform_->watcher_) transform_->watcher_->StateChanged(*this, transform_->watchKey_);
 }
 
 void GameObject::RefreshActive(bool tree) {
-    const Transform* parent = transform_.parent_;
+    const Transform* parent = transform_->parent_;
     const bool was = activeCached_;
     activeCached_ =
         activeSelf_ && !removed_ && !prototype_ && (!parent || parent->owner_->activeInHierarchy());
     for (Component* c : componentPtrs_) c->objectActive_ = activeCached_;
-    if (was != activeCached_ && transform_.watcher_)
-        transform_.watcher_->StateChanged(*this, transform_.watchKey_);
+    if (was != activeCached_ && transform_->watcher_)
+        transform_->watcher_->StateChanged(*this, transform_->watchKey_);
     if (tree)
-        for (Transform* child : transform_.children_) child->owner_->RefreshActive(true);
+        for (Transform* child : children_) child->owner_->RefreshActive(true);
 }
 
 void GameObject::SetActive(bool active) {
@@ -75,7 +76,7 @@ void GameObject::ParentChanged(bool wasActive) {
 
 Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     Component* raw = c.get();
-    raw->object_ = this;
+    raw->transform_ = transform_.get();
     raw->world_ = world_;
     raw->slot_ = world_->slots().Acquire(raw);
     raw->hooks_ = raw->Class().hooks();
@@ -90,8 +91,8 @@ Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
 }
 
 void GameObject::AttachForLoad(GameObject& parent, std::unique_ptr<GameObject> child) {
-    child->transform_.parent_ = &parent.transform_;
-    parent.transform_.children_.push_back(&child->transform_);
+    child->transform_->parent_ = parent.transform_.get();
+    parent.children_.push_back(child->transform_.get());
     parent.ownedChildren_.push_back(std::move(child));
 }
 
@@ -103,7 +104,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         if (part.empty()) continue;
         const GameObject* next = nullptr;
-        for (Transform* c : at->transform_.children())
+        for (Transform* c : at->transform_->children())
             if (c->gameObject().name() == part) {
                 next = &c->gameObject();
                 break;

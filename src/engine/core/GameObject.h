@@ -38,8 +38,8 @@ class GameObject {
     int layer() const { return layer_; }
     void SetLayer(int layer);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     World& world() const { return *world_; }
     SlotId slot() const { return slot_; }
 
@@ -94,9 +94,8 @@ class GameObject {
     // Recomputes the cached flag of this object (from its parent's) and its components; with
     // `tree`, of every object below it too.
     void RefreshActive(bool tree);
-    // The transform first: its hot part then shares the object's first cache line (the slab keeps
-    // objects on cache-line boundaries).
-    Transform transform_;
+    // First, so that it goes last: components and children may read it while they go.
+    std::unique_ptr<Transform> transform_;
     World* world_;
     std::string name_;
     NameId tag_{};
@@ -112,6 +111,10 @@ class GameObject {
     SlotId slot_{};
     uint64_t order_ = 0;         // creation order
     uint64_t createdFrame_ = 0;  // the world's frame number when it entered the scene
+    // The transform's parts that a pose change does not read (see Transform).
+    std::vector<Transform*> children_;
+    Vec2 eulerXY_{};  // local Euler x, y (degrees): data only
+    float scaleZ_ = 1;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentPtrs_;
     // Copies of templates: the template (root only) and the root of the copy each node belongs to.
@@ -127,7 +130,7 @@ class GameObject {
 template <class T>
 T* GameObject::GetComponentInChildren() const {
     if (auto* t = GetComponent<T>()) return t;
-    for (Transform* c : transform_.children())
+    for (Transform* c : transform_->children())
         if (auto* t = c->gameObject().GetComponentInChildren<T>()) return t;
     return nullptr;
 }

@@ -25,8 +25,8 @@ void ObjectStore::Free(GameObject& o) {
 
 void ObjectStore::FreeAll() {
     for (auto& o : owned_) {
-        o->transform_.children_.clear();
-        o->transform_.parent_ = nullptr;
+        o->children_.clear();
+        o->transform_->parent_ = nullptr;
     }
     owned_.clear();
 }

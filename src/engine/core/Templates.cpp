@@ -62,9 +62,9 @@ void Templates::CopyObjectFields(const GameObject& proto, GameObject& to) {
     to.tag_ = proto.tag_;
     to.layer_ = proto.layer_;
     to.activeSelf_ = proto.activeSelf_;
-    to.transform_.localPosition_ = proto.transform_.localPosition_;
-    to.transform_.StoreLocalEuler(proto.transform_.localEulerAngles());
-    to.transform_.StoreLocalScale(proto.transform_.localScale());
+    to.transform_->localPosition_ = proto.transform_->localPosition_;
+    to.transform_->StoreLocalEuler(proto.transform_->localEulerAngles());
+    to.transform_->StoreLocalScale(proto.transform_->localScale());
 }
 
 std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool asPrototype,
@@ -78,17 +78,17 @@ std::unique_ptr<GameObject> Templates::CloneNode(const GameObject& proto, bool a
     for (const Component* pc : proto.componentPtrs_) {
         std::unique_ptr<Component> c = pc->Class().Create();
         pc->Class().Copy(*c, *pc);
-        c->object_ = raw;
+        c->transform_ = raw->transform_.get();
         c->world_ = &world_;
         c->slot_ = World::slots().Acquire(c.get());
         c->hooks_ = pc->hooks_;
         raw->componentPtrs_.push_back(c.get());
         raw->components_.push_back(std::move(c));
     }
-    for (const Transform* pt : proto.transform_.children()) {
+    for (const Transform* pt : proto.transform_->children()) {
         auto child = CloneNode(pt->gameObject(), asPrototype, copyRoot);
-        child->transform_.parent_ = &raw->transform_;
-        raw->transform_.children_.push_back(&child->transform_);
+        child->transform_->parent_ = raw->transform_.get();
+        raw->children_.push_back(child->transform_.get());
         raw->ownedChildren_.push_back(std::move(child));
     }
     return o;
@@ -105,8 +105,8 @@ void Templates::Refill(const GameObject& proto, GameObject& copy) {
         c->slot_ = World::slots().Acquire(c);
         c->awake_ = c->started_ = c->removed_ = false;
     }
-    const auto& pc = proto.transform_.children();
-    const auto& cc = copy.transform_.children();
+    const auto& pc = proto.transform_->children();
+    const auto& cc = copy.transform_->children();
     for (size_t i = 0; i < pc.size(); ++i) Refill(pc[i]->gameObject(), cc[i]->gameObject());
 }
 
@@ -114,8 +114,8 @@ void Templates::CollectPairs(const GameObject& proto, const GameObject& copy) {
     remapPairs_.push_back({proto.slot_, copy.slot_});
     for (size_t i = 0; i < proto.componentPtrs_.size() && i < copy.componentPtrs_.size(); ++i)
         remapPairs_.push_back({proto.componentPtrs_[i]->slot_, copy.componentPtrs_[i]->slot_});
-    const auto& pc = proto.transform_.children();
-    const auto& cc = copy.transform_.children();
+    const auto& pc = proto.transform_->children();
+    const auto& cc = copy.transform_->children();
     for (size_t i = 0; i < pc.size() && i < cc.size(); ++i)
         CollectPairs(pc[i]->gameObject(), cc[i]->gameObject());
 }
@@ -216,8 +216,8 @@ GameObject* Templates::TakeCopy(TemplateRef t) {
 }
 
 bool Templates::TreeIntact(const GameObject& copy, const GameObject& proto) const {
-    const auto& cc = copy.transform_.children();
-    const auto& pc = proto.transform_.children();
+    const auto& cc = copy.transform_->children();
+    const auto& pc = proto.transform_->children();
     if (cc.size() != pc.size() || copy.componentPtrs_.size() != proto.componentPtrs_.size()) return false;
     for (size_t i = 0; i < cc.size(); ++i)
         if (!TreeIntact(cc[i]->gameObject(), pc[i]->gameObject())) return false;

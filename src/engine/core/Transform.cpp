@@ -3,8 +3,53 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SlabPool.h"
 
 namespace engine {
+namespace {
+SlabPool& TransformSlab() {
+    static SlabPool pool(sizeof(Transform), 64);
+    return pool;
+}
+}  // namespace
+
+// One line each on a 64-bit target, so that poses of objects made one after another are read line
+// after line.
+static_assert(sizeof(void*) != 8 || sizeof(Transform) <= 64, "Transform outgrew its cache line");
+
+void* Transform::operator new(std::size_t size) {
+    return SlabAllocate(TransformSlab(), size);
+}
+
+void Transform::operator delete(void* p, std::size_t size) {
+    SlabRelease(TransformSlab(), p, size);
+}
+
+Vec3 Transform::localEulerAngles() const {
+    return {owner_->eulerXY_.x, owner_->eulerXY_.y, turnZ_};
+}
+
+Vec3 Transform::localScale() const {
+    return {scaleXY_.x, scaleXY_.y, owner_->scaleZ_};
+}
+
+const std::vector<Transform*>& Transform::children() const {
+    return owner_->children_;
+}
+
+std::vector<Transform*>& Transform::mutableChildren() {
+    return owner_->children_;
+}
+
+void Transform::StoreLocalEuler(Vec3 e) {
+    owner_->eulerXY_ = {e.x, e.y};
+    turnZ_ = e.z;
+}
+
+void Transform::StoreLocalScale(Vec3 s) {
+    scaleXY_ = {s.x, s.y};
+    owner_->scaleZ_ = s.z;
+}
 
 Vec2 Transform::lossyScale() const {
     Vec2 s = scaleXY_;
@@ -22,7 +67,7 @@ float Transform::rotationZ() const {
 }
 
 Vec3 Transform::eulerAngles() const {
-    return {eulerXY_.x, eulerXY_.y, rotationZ()};
+    return {owner_->eulerXY_.x, owner_->eulerXY_.y, rotationZ()};
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
@@ -51,7 +96,7 @@ void Transform::NotifyPose() {
         watcher_->PoseChanged(*this, watchKey_);
         if (watchedBelow_ == 1) return;  // nothing watched below: the children stay unread
     }
-    for (Transform* c : children_)
+    for (Transform* c : owner_->children_)
         if (c->watchedBelow_) c->NotifyPose();
 }
 
@@ -114,16 +159,16 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     Vec2 worldScale = lossyScale();
     bool wasActive = owner_->activeInHierarchy();
     if (parent_) {
-        auto& sib = parent_->children_;
+        auto& sib = parent_->mutableChildren();
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         if (watchedBelow_) parent_->AddWatchedBelow(-static_cast<int32_t>(watchedBelow_));
     }
     parent_ = parent;
     if (parent_) {
         // A parent that gathers children at run time (a canvas of floating texts) starts with room.
-        auto& kids = parent_->children_;
+        auto& kids = parent_->mutableChildren();
         if (kids.size() == kids.capacity()) kids.reserve(std::max<size_t>(32, 2 * kids.size()));
-        parent_->children_.push_back(this);
+        kids.push_back(this);
         if (watchedBelow_) parent_->AddWatchedBelow(static_cast<int32_t>(watchedBelow_));
     }
     if (keepWorld) {

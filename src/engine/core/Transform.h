@@ -2,6 +2,8 @@
 // Position, Euler angles (degrees) and scale of one GameObject, relative to its parent.
 // The engine is 2D: world rotation composes the z turns of the parents; x and y Euler angles are
 // carried as data (and read back) but do not bend the plane.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,25 +27,33 @@ class ObjectWatcher {
     ~ObjectWatcher() = default;
 };
 
+// Every transform lives in one slab of 64-byte slots (see SlabPool), apart from its object: a
+// walk over objects made one after another (the shots of a battle, say) reads their poses line
+// after line. What a pose change reads and writes is here; the children and the parts of the Euler
+// angles and scale that do not bend the plane are kept with the object.
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     GameObject& gameObject() const { return *owner_; }
 
     // Relative to the parent. Euler angles in degrees.
     Vec3 localPosition() const { return localPosition_; }
-    Vec3 localEulerAngles() const { return {eulerXY_.x, eulerXY_.y, turnZ_}; }
-    Vec3 localScale() const { return {scaleXY_.x, scaleXY_.y, scaleZ_}; }
+    Vec3 localEulerAngles() const;
+    Vec3 localScale() const;
     void SetLocalPosition(Vec3 p);
     void SetLocalEulerAngles(Vec3 e);
     void SetLocalScale(Vec3 s);
 
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    const std::vector<Transform*>& children() const;
+    int childCount() const { return static_cast<int>(children().size()); }
     Transform* GetChild(int i) const {
-        return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+        return i >= 0 && i < childCount() ? children()[static_cast<size_t>(i)] : nullptr;
     }
 
     // World-space values, composed from the parents on every call.
@@ -85,17 +95,11 @@ class Transform {
     }
     void NotifyPose();
     void AddWatchedBelow(int32_t delta);  // on this transform and its parents
-    void StoreLocalEuler(Vec3 e) {
-        eulerXY_ = {e.x, e.y};
-        turnZ_ = e.z;
-    }
-    void StoreLocalScale(Vec3 s) {
-        scaleXY_ = {s.x, s.y};
-        scaleZ_ = s.z;
-    }
-    // What moving and turning an object reads and writes, telling its watcher included, comes
-    // first: 60 bytes, one cache line at the start of the object. The plane needs the z turn and
-    // the x, y scale; the rest of the Euler angles and scale is carried further on.
+    void StoreLocalEuler(Vec3 e);
+    void StoreLocalScale(Vec3 s);
+    std::vector<Transform*>& mutableChildren();
+    // What moving and turning an object reads and writes, telling its watcher included: 60 bytes,
+    // one cache line. The plane needs the z turn and the x, y scale only.
     GameObject* owner_;
     Transform* parent_ = nullptr;
     ObjectWatcher* watcher_ = nullptr;
@@ -104,9 +108,6 @@ class Transform {
     float turnZ_ = 0;  // local Euler z, degrees
     Vec2 scaleXY_{1, 1};
     uint32_t watchedBelow_ = 0;  // watched transforms in this subtree, this one included
-    Vec2 eulerXY_{};             // local Euler x, y (degrees): data only
-    float scaleZ_ = 1;
-    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

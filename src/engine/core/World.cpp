@@ -90,7 +90,7 @@ void World::AwakeComponent(Component& c) {
     if (c.awake_ || c.removed_) return;
     c.awake_ = true;
     GameObject* outer = awakening_;
-    awakening_ = c.object_;
+    awakening_ = &c.gameObject();
     c.Awake();
     awakening_ = outer;
 }
@@ -148,14 +148,14 @@ void World::AdoptSceneRoot(std::unique_ptr<GameObject> root) {
 GameObject* World::Instantiate(TemplateRef t) {
     GameObject* proto = templates_.Prototype(t);
     if (!proto) return nullptr;
-    return Instantiate(t, proto->transform_.localPosition_, proto->transform_.localEulerAngles());
+    return Instantiate(t, proto->transform_->localPosition_, proto->transform_->localEulerAngles());
 }
 
 GameObject* World::Instantiate(TemplateRef t, Vec3 position, Vec3 eulerAngles) {
     GameObject* root = templates_.TakeCopy(t);
     if (!root) return nullptr;
-    root->transform_.localPosition_ = position;
-    root->transform_.StoreLocalEuler(eulerAngles);
+    root->transform_->localPosition_ = position;
+    root->transform_->StoreLocalEuler(eulerAngles);
     RegisterTree(*root);
     if (trace_) trace_->Record({TraceKind::Spawn, root->name_, templates_.Path(t), {}});
     AwakeTree(*root);
@@ -182,7 +182,7 @@ GameObject* World::FindByPath(std::string_view path) const {
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (GameObject* o : objects_.live())
-        if (!o->removed_ && !o->transform_.parent_ && o->name_ == first) {
+        if (!o->removed_ && !o->transform_->parent_ && o->name_ == first) {
             if (rest.empty()) return o;
             if (GameObject* c = o->FindChild(rest)) return c;
         }
@@ -309,11 +309,11 @@ void World::RemoveTree(GameObject& root) {
     if (root.removed_) return;
     if (trace_) trace_->Record({TraceKind::Removal, root.name_, {}, {}});
     // Children from elsewhere (other copies, scene objects) go as trees of their own.
-    for (size_t i = root.transform_.children_.size(); i-- > 0;) {
-        if (i >= root.transform_.children_.size()) continue;
-        GameObject& child = root.transform_.children_[i]->gameObject();
+    for (size_t i = root.children_.size(); i-- > 0;) {
+        if (i >= root.children_.size()) continue;
+        GameObject& child = root.children_[i]->gameObject();
         if (root.copyRoot_ == nullptr || child.copyRoot_ != root.copyRoot_) {
-            child.transform_.SetParent(nullptr, true);
+            child.transform_->SetParent(nullptr, true);
             RemoveTree(child);
         }
     }
@@ -321,16 +321,16 @@ void World::RemoveTree(GameObject& root) {
     ForEachNode(root, [&](GameObject& n) {
         if (!n.removed_) MarkRemoved(n);
     });
-    if (root.transform_.parent_) {
-        auto& sib = root.transform_.parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
-        root.transform_.parent_ = nullptr;
+    if (root.transform_->parent_) {
+        auto& sib = root.transform_->parent_->mutableChildren();
+        sib.erase(std::remove(sib.begin(), sib.end(), root.transform_.get()), sib.end());
+        root.transform_->parent_ = nullptr;
     }
     if (templates_.ReturnCopy(root)) return;
     // Not poolable: free the nodes (children first).
     scratchNodes_.clear();
     ForEachNode(root, [&](GameObject& n) { scratchNodes_.push_back(&n); });
-    for (GameObject* n : scratchNodes_) n->transform_.children_.clear(), n->transform_.parent_ = nullptr;
+    for (GameObject* n : scratchNodes_) n->children_.clear(), n->transform_->parent_ = nullptr;
     std::vector<GameObject*> nodes;
     nodes.swap(scratchNodes_);
     pendingFree_.insert(pendingFree_.end(), nodes.begin(), nodes.end());
@@ -395,7 +395,7 @@ void World::ClearScene() {
     // Roots in creation order; each takes its subtree.
     std::vector<GameObject*> roots;
     for (GameObject* o : objects_.live())
-        if (!o->removed_ && !o->transform_.parent_) roots.push_back(o);
+        if (!o->removed_ && !o->transform_->parent_) roots.push_back(o);
     for (GameObject* r : roots)
         if (!r->removed_) {
             ForEachNode(*r, [&](GameObject& n) {
@@ -476,8 +476,8 @@ uint64_t World::StateHash() const {
     for (const GameObject* o : objects_.live()) {
         if (o->removed_ || !o->activeInHierarchy()) continue;
         mix(o->name_.data(), o->name_.size());
-        Vec3 p = o->transform_.position();
-        float z = o->transform_.rotationZ();
+        Vec3 p = o->transform_->position();
+        float z = o->transform_->rotationZ();
         mix(&p, sizeof p);
         mix(&z, sizeof z);
     }

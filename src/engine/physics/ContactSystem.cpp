@@ -40,7 +40,7 @@ ContactSystem::~ContactSystem() {
     world_.RemoveSystem(this);
     world_.SetService<ContactSystem>(nullptr);
     for (Collider2D* c : colliders_) {
-        Transform& t = c->gameObject().transform();
+        Transform& t = c->transform();
         if (t.watcher() == this) t.Watch(nullptr, 0);
         c->id_ = {};
         c->listIndex_ = -1;
@@ -114,7 +114,7 @@ void ContactSystem::Add(Collider2D& c) {
 
 void ContactSystem::Remove(Collider2D& c) {
     if (c.listIndex_ < 0) return;
-    Transform& t = c.gameObject().transform();
+    Transform& t = c.transform();
     if (t.watcher() == this) {
         const uint64_t key = t.watchKey();
         if (!(key & kListKey)) {
@@ -178,7 +178,8 @@ void ContactSystem::Contacts(World&) {
 }
 
 // The pairs' colliders, objects and components lie anywhere in memory, and each pair's callbacks
-// read one after another what the one before found (slot, collider, object, its components). Asking
+// read one after another what the one before found (slot, collider, transform, object, its
+// components). Asking
 // for every pair's lines first, one kind at a time, lets those misses overlap. Hints only: nothing is
 // called, and a later pass reads only what an earlier one brought in.
 void ContactSystem::AskForPairs() const {
@@ -195,6 +196,9 @@ void ContactSystem::AskForPairs() const {
     for (const ContactPair& p : pairs)
         for (const Component* c : {collider(p.userA), collider(p.userB)})
             if (c) __builtin_prefetch(c);
+    for (const ContactPair& p : pairs)
+        for (const Component* c : {collider(p.userA), collider(p.userB)})
+            if (c) __builtin_prefetch(&c->transform());
     for (const ContactPair& p : pairs)
         for (const Component* c : {collider(p.userA), collider(p.userB)}) {
             if (!c) continue;
