@@ -5,6 +5,9 @@
 
 namespace engine {
 
+uint64_t Component::order() const {
+    return World::slots().OrderOf(slot_);
+}
 World& Component::world() const {
     return *world_;
 }

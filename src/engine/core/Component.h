@@ -46,7 +46,7 @@ class Component {
     World& world() const;
     SlotId slot() const { return slot_; }
     bool started() const { return started_; }
-    uint64_t order() const { return order_; }  // creation order within the world
+    uint64_t order() const;  // creation order within the world
     bool awake() const { return awake_; }
     // Active in the hierarchy and not removed.
     bool isActiveAndEnabled() const;
@@ -72,20 +72,20 @@ class Component {
     friend class ObjectStore;
     friend struct FrameWalks;
     friend class GameObject;
-    // What the frame's walks and the hooks read of every component sits in its first cache line
-    // (slots start on one): the owner's world (for deltaTime, so that reading it touches no owner),
-    // the owner's transform (what a hook mostly reads of its owner; the owner is one step on), and
-    // the walk flags last. The flags end the base, so a derived class's first small
-    // fields fill the bytes after them (the base's tail padding).
+    // What the frame's walks and the hooks read of every component, and nothing else, is its
+    // first 34 bytes (slots start on a cache line): the owner's world (for deltaTime, so that
+    // reading it touches no owner), the owner's transform (what a hook mostly reads of its owner;
+    // the owner is one step on), the slot, and the walk flags last. The flags end the base, so a
+    // derived class's first fields fill the rest of the line (the base's tail padding included);
+    // the creation order, read only when lists change, is kept in the slot table.
     World* world_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's
     SlotId slot_{};
-    uint64_t order_ = 0;  // creation order within the world; also orders the walks' lists
-    bool awake_ = false;
-    bool started_ = false;
-    bool removed_ = false;
-    bool objectActive_ = false;  // the owner's activeInHierarchy(), cached for the frame's walks
-    uint8_t hooks_ = 0;          // which hooks the class overrides (ClassInfo::Hook bits)
+    bool awake_ : 1 = false;
+    bool started_ : 1 = false;
+    bool removed_ : 1 = false;
+    bool objectActive_ : 1 = false;  // the owner's activeInHierarchy(), cached for the frame's walks
+    uint8_t hooks_ = 0;              // which hooks the class overrides (ClassInfo::Hook bits)
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ void SlotTable::Release(SlotId id) {
     Slot& s = slots_[id.index];
     if (s.generation != id.generation) return;
     s.ptr = nullptr;
+    s.order = 0;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     free_.push_back(id.index);

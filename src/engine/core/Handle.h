@@ -29,6 +29,10 @@ class SlotTable {
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.ptr : nullptr;
     }
+    // The creation order of what holds the slot, for holders that keep it here rather than in
+    // themselves (components: see Component).
+    void SetOrder(SlotId id, uint64_t order) { slots_[id.index].order = order; }
+    uint64_t OrderOf(SlotId id) const { return id.index < slots_.size() ? slots_[id.index].order : 0; }
     // A prefetch hint for a Resolve to come.
     void AskFor(SlotId id) const {
         if (id.index < slots_.size()) __builtin_prefetch(&slots_[id.index]);
@@ -38,6 +42,7 @@ class SlotTable {
     struct Slot {
         void* ptr = nullptr;
         uint32_t generation = 1;
+        uint64_t order = 0;
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;

@@ -44,14 +44,15 @@ void ObjectStore::AddObject(GameObject& o) {
 }
 
 void ObjectStore::AddComponent(Component& c) {
-    components_.Add(&c, c.order_);
-    pendingStart_.Add(&c, c.order_);
-    if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, c.order_);
-    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, c.order_);
+    const uint64_t order = c.order();
+    components_.Add(&c, order);
+    pendingStart_.Add(&c, order);
+    if (c.hooks_ & ClassInfo::kUpdate) updaters_.Add(&c, order);
+    if (c.hooks_ & ClassInfo::kLateUpdate) lateUpdaters_.Add(&c, order);
     if (!classLists_.empty()) {
         const ClassInfo* cls = &c.Class();
         for (auto& [tracked, list] : classLists_)
-            if (tracked == cls) list.Add(&c, c.order_);
+            if (tracked == cls) list.Add(&c, order);
     }
 }
 
@@ -59,7 +60,7 @@ void ObjectStore::TrackClass(const ClassInfo& cls) {
     if (ofClass(cls)) return;
     auto& [tracked, list] = classLists_.emplace_back(&cls, OrderedList<Component>{});
     for (Component* c : components_)
-        if (&c->Class() == tracked) list.Add(c, c->order_);
+        if (&c->Class() == tracked) list.Add(c, c->order());
 }
 
 const OrderedList<Component>* ObjectStore::ofClass(const ClassInfo& cls) const {
@@ -79,7 +80,7 @@ void ObjectStore::ObjectRemoved(const GameObject& o) {
 }
 
 void ObjectStore::ComponentRemoved(const Component& c) {
-    removedComponents_.push_back(c.order_);
+    removedComponents_.push_back(c.order());
 }
 
 void ObjectStore::Compact() {

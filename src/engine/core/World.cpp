@@ -72,7 +72,7 @@ void World::RegisterObject(GameObject& o) {
 }
 
 void World::RegisterComponent(GameObject&, Component& c) {
-    c.order_ = nextOrder_++;
+    slots().SetOrder(c.slot_, nextOrder_++);
     c.removed_ = false;
     objects_.AddComponent(c);
 }

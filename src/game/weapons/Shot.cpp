@@ -10,9 +10,6 @@
 
 namespace game {
 
-// The layout the header describes: two cache lines on a 64-bit target.
-static_assert(sizeof(void*) != 8 || sizeof(Shot) <= 128, "Shot outgrew its two cache lines");
-
 namespace {
 // An empty tag names nothing: untagged objects must not count as targets.
 bool TagIs(engine::NameId tag, engine::NameId wanted) {
@@ -52,7 +49,9 @@ void Shot::Update() {
     else if (speed != speedMax)
         speed = speedMax;
 
-    engine::Transform& t = *thisTransform;
+    // The component's own transform pointer: the same transform as thisTransform, read from the
+    // line this reads anyway.
+    engine::Transform& t = transform();
     // A shot that does not weave keeps its heading: its direction is worked out once and again only
     // if something turns it.
     const float heading = t.rotationZ();

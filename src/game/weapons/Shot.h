@@ -29,10 +29,10 @@ namespace game {
 
 class Shot : public engine::Component {
     ENGINE_COMPONENT(Shot)
-    // Two cache lines: the frame's update walk reads the first (the component's own part and the
-    // motion) and Update the second, so a walk over shots made one after another reads line after
-    // line. What Update reads in every frame comes first.
-    bool spent_ = false;  // first: it fills the component part's last bytes
+    // What Update reads in every frame fills the rest of the component's first cache line, after
+    // the component part, so a walk over shots made one after another reads one line per shot, line
+    // after line of the slab. The weave's fields and what hits read come after.
+    bool spent_ = false;
     // The heading the direction below was worked out for (NaN: none yet; a copy's first frame
     // always works it out).
     float heading_ = std::numeric_limits<float>::quiet_NaN();
@@ -44,7 +44,7 @@ class Shot : public engine::Component {
     float acceleration = 1;  // per second, while below speedMax
     float sineRange = 0;     // weave amplitude, degrees; 0: no weave
     float sineSpeed = 0;     // radians per second
-    // Run state, set in Start.
+    // Run state, set in Start: this object's transform (the same as transform()).
     engine::Transform* thisTransform = nullptr;
     float sinePhase = 0;      // seconds
     float damage = 10;        // sent with DamageShield

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "WeaponTestKit.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,20 @@ game::Shot* LoneBullet(Arena& a, engine::Vec3 euler = {}) {
     game::Shot* s = a.SpawnWith<game::Shot>("shots/bullet", {0, 0, 0}, euler);
     EXPECT_NE(s, nullptr);
     return s;
+}
+
+// The battle's update walk reads one cache line per shot: everything a non-weaving shot's Update
+// reads (the component part and the motion fields) lies in the first 64 bytes of the object, and
+// the slab starts each object on a line.
+TEST(Shot, ItsPerFrameFieldsShareItsFirstCacheLine) {
+    Arena a;
+    game::Shot* s = LoneBullet(a);
+    ASSERT_NE(s, nullptr);
+    const auto* base = reinterpret_cast<const char*>(s);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(base) % 64, 0u);
+    if (sizeof(void*) != 8) GTEST_SKIP() << "the layout is laid out for 64-bit targets";
+    for (const float* f : {&s->speed, &s->speedMax, &s->acceleration, &s->sineRange})
+        EXPECT_LE(reinterpret_cast<const char*>(f) + sizeof(float) - base, 64);
 }
 
 TEST(Shot, SpeedsUpTowardItsLimitAndSnapsToItFromAbove) {
