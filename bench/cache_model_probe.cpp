@@ -71,9 +71,9 @@ void Run(benchmark::State& state, Walk walk) {
         PROBE_TOGGLE_COLLECT();
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_element"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kElements),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_element"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kElements),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReadOneStream(benchmark::State& state) {

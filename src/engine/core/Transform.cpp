@@ -76,6 +76,12 @@ void Transform::SetEulerAngles(Vec3 world) {
     PoseChanged();
 }
 
+void Transform::SetWorldTurnZ(float worldDegrees) {
+    float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
+    turnZ_ = worldDegrees - parentZ;
+    PoseChanged();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     PoseChanged();

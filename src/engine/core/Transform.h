@@ -63,6 +63,9 @@ class Transform {
     Vec3 eulerAngles() const;         // world Euler angles (x, y as local; z composed)
     void SetEulerAngles(Vec3 world);  // sets the world z turn; x, y stored as given
     void SetRotationZ(float worldDegrees) { SetEulerAngles({0, 0, worldDegrees}); }
+    // Sets the world z turn and keeps the x, y Euler angles: SetEulerAngles with the x, y that
+    // eulerAngles() reads, without reading or writing them (they are kept with the object).
+    void SetWorldTurnZ(float worldDegrees);
     Vec2 lossyScale() const;  // world x/y scale
 
     // Moves by `delta` along this object's own axes (turned and scaled like the object).

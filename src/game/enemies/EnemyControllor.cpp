@@ -86,9 +86,7 @@ void EnemyControllor::Start() {
 
     if (lookAtTarget && target) {
         rotationTarget = DirectionDegrees(self.position(), target->transform().position());
-        engine::Vec3 euler = self.eulerAngles();
-        euler.z = rotationTarget;
-        self.SetEulerAngles(euler);
+        self.SetWorldTurnZ(rotationTarget);
     }
 
     if (randomWaypoint) {
@@ -146,9 +144,7 @@ void EnemyControllor::Update() {
             position.x += std::cos(radians) * step;
             position.y += std::sin(radians) * step;
             self.SetPosition(position);
-            engine::Vec3 euler = self.eulerAngles();
-            euler.z = (position.x - destination.x) * 3 + (lookAtTarget ? rotationTarget : 0.0f);
-            self.SetEulerAngles(euler);
+            self.SetWorldTurnZ((position.x - destination.x) * 3 + (lookAtTarget ? rotationTarget : 0.0f));
         }
     }
 

@@ -67,10 +67,8 @@ void Shot::Update() {
     t.SetPosition(p);
 
     if (sineRange != 0) {
-        engine::Vec3 e = t.eulerAngles();
         const double phase = (time() + static_cast<double>(sinePhase)) * static_cast<double>(sineSpeed);
-        e.z = initRotation.z + static_cast<float>(std::sin(phase)) * sineRange;
-        t.SetEulerAngles(e);
+        t.SetWorldTurnZ(initRotation.z + static_cast<float>(std::sin(phase)) * sineRange);
     }
 }
 
