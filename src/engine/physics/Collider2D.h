@@ -36,6 +36,7 @@ class Collider2D : public Component {
     // Registration with the contact system (none while not awake).
     ColliderId id_{};
     int32_t listIndex_ = -1;
+    uint32_t lastIndex_ = ContactWorld::kNoIndex;  // the contact world's index it had last: asked for again
     friend class ContactSystem;
 };
 

@@ -84,7 +84,8 @@ void ContactSystem::Add(Collider2D& c) {
     d.layer = o.layer();
     d.userData = Pack(c.slot());
     d.order = c.order();
-    c.id_ = contacts_.Add(d);
+    c.id_ = contacts_.Add(d, c.lastIndex_);
+    c.lastIndex_ = c.id_.index;
     c.listIndex_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
     contacts_.SetEnabled(c.id_, c.enabled_ && o.activeInHierarchy());

@@ -82,17 +82,27 @@ const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
     return const_cast<ContactWorld*>(this)->Find(id);
 }
 
-ColliderId ContactWorld::Add(const ColliderDesc& desc) {
-    CheckLayer(desc.layer);
-    uint32_t index;
-    if (!freeIds_.empty()) {
-        index = freeIds_.back();
-        freeIds_.pop_back();
-    } else {
+// The asked-for index if it is free, else the free list's last, else a new one.
+uint32_t ContactWorld::TakeFreeIndex(uint32_t reuse) {
+    if (freeIds_.empty()) {
         if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
-        index = static_cast<uint32_t>(ids_.size());
         ids_.emplace_back();
+        return static_cast<uint32_t>(ids_.size() - 1);
     }
+    const uint32_t index = reuse < ids_.size() && ids_[reuse].freeAt != kNoIndex ? reuse : freeIds_.back();
+    // Out of the free list in one step: the last entry takes the place of the one taken.
+    const uint32_t at = ids_[index].freeAt;
+    const uint32_t last = freeIds_.back();
+    freeIds_[at] = last;
+    ids_[last].freeAt = at;
+    freeIds_.pop_back();
+    ids_[index].freeAt = kNoIndex;
+    return index;
+}
+
+ColliderId ContactWorld::Add(const ColliderDesc& desc, uint32_t reuse) {
+    CheckLayer(desc.layer);
+    const uint32_t index = TakeFreeIndex(reuse);
     IdEntry& id = ids_[index];
     Slot s;
     s.id = index;
@@ -137,6 +147,7 @@ void ContactWorld::Remove(ColliderId id) {
     IdEntry& e = ids_[id.index];
     e.alive = false;
     ++e.generation;  // every outstanding handle goes stale now
+    e.freeAt = static_cast<uint32_t>(freeIds_.size());
     freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;

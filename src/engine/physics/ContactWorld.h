@@ -90,8 +90,13 @@ class ContactWorld {
     ContactWorld();
 
     // Registers a collider, enabled, at the origin, unturned, scale 1. Throws std::invalid_argument
-    // for a layer outside 0..31 (and std::length_error past 2^30 - 1 colliders).
-    ColliderId Add(const ColliderDesc& desc);
+    // for a layer outside 0..31 (and std::length_error past 2^30 - 1 colliders). `reuse`, when it is
+    // a free index (the one this collider had before, say), is the index it gets: a pooled copy that
+    // comes back keeps its index, so the indexes of copies follow the order of the copies, and a
+    // walk over them (poses pushed in update order, the step's own walk) reads the index table front
+    // to back rather than anywhere. A new handle (its generation) either way.
+    ColliderId Add(const ColliderDesc& desc, uint32_t reuse = kNoIndex);
+    static constexpr uint32_t kNoIndex = UINT32_MAX;
     // Ends the collider's pairs at once (it is no longer live); a stale handle is ignored.
     void Remove(ColliderId id);
     // The owner's world placement: position, turn about z in degrees, scale.
@@ -154,8 +159,10 @@ class ContactWorld {
     struct IdEntry {
         uint32_t slot = 0;  // place in slots_ while alive
         uint32_t generation = 0;
+        uint32_t freeAt = kNoIndex;  // place in freeIds_ while free
         bool alive = false;
     };
+    uint32_t TakeFreeIndex(uint32_t reuse);
     // One collider in one cell: its bounds, and its rank in the low 30 bits of `tag` with two "home"
     // bits above: bit 30, the cell is in the collider's lowest column; bit 31, in its lowest row. A
     // pair is tested only in the cell where the two together have both home bits.

@@ -412,6 +412,44 @@ TEST(ContactWorld, StaleHandlesAreIgnored) {
     EXPECT_EQ(w.Count(), 1u);
 }
 
+// A pooled copy asks for the index it had: it gets it back when it is free (under a new handle),
+// and any free index otherwise; whatever is asked for, no index is ever handed out twice.
+TEST(ContactWorld, AnIndexAskedForAgainComesBackWhileItIsFree) {
+    ContactWorld w;
+    std::vector<ColliderId> ids;
+    for (uint64_t n = 1; n <= 6; ++n) ids.push_back(w.Add(Circle(0.5f, n)));
+    for (size_t i : {1u, 3u, 4u}) w.Remove(ids[i]);  // free: 1, 3, 4 (4 last)
+
+    const ColliderId back = w.Add(Circle(0.5f, 7), ids[1].index);
+    EXPECT_EQ(back.index, ids[1].index);
+    EXPECT_NE(back.generation, ids[1].generation);
+    EXPECT_FALSE(w.IsLive(ids[1]));
+    EXPECT_TRUE(w.IsLive(back));
+    // An index in use, or out of range: one of the free ones instead.
+    const uint32_t other = w.Add(Circle(0.5f, 8), ids[0].index).index;
+    const uint32_t third = w.Add(Circle(0.5f, 9), 1000).index;
+    EXPECT_TRUE((other == ids[3].index && third == ids[4].index) ||
+                (other == ids[4].index && third == ids[3].index))
+        << other << " " << third;
+    // Nothing free: a new index, past every one handed out.
+    const ColliderId fresh = w.Add(Circle(0.5f, 10), ids[3].index);
+    EXPECT_EQ(fresh.index, 6u);
+
+    // Many rounds of copies leaving and coming back, each asking for its own index: each keeps it,
+    // and the free list stays exact (a later add without asking finds the one index left free).
+    for (int round = 0; round < 50; ++round) {
+        for (size_t i : {0u, 2u, 5u}) w.Remove(ids[i]);
+        for (size_t i : {5u, 0u, 2u}) {
+            const ColliderId again = w.Add(Circle(0.5f, 20 + i), ids[i].index);
+            ASSERT_EQ(again.index, ids[i].index);
+            ids[i] = again;
+        }
+    }
+    w.Remove(ids[2]);
+    EXPECT_EQ(w.Add(Circle(0.5f, 30)).index, ids[2].index);
+    EXPECT_EQ(w.Count(), 7u);
+}
+
 TEST(ContactWorld, LayersOutsideTheTableAreRejected) {
     ContactWorld w;
     EXPECT_THROW(w.Add(Circle(0.5f, 1, 32)), std::invalid_argument);
