@@ -19,6 +19,9 @@ class Collider2D : public Component {
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
+    Collider2D() = default;
+    Collider2D(const Collider2D& o) : Component(o), offset_(o.offset_), enabled_(o.enabled_) {}
+    ~Collider2D() override;
     Collider2D& operator=(const Collider2D& o) {
         Component::operator=(o);
         offset_ = o.offset_;
@@ -36,7 +39,8 @@ class Collider2D : public Component {
     // Registration with the contact system (none while not awake).
     ColliderId id_{};
     int32_t listIndex_ = -1;
-    uint32_t lastIndex_ = ContactWorld::kNoIndex;  // the contact world's index it had last: asked for again
+    // The contact world's index it had last, which the world keeps for it: asked for again.
+    uint32_t lastIndex_ = ContactWorld::kNoIndex;
     friend class ContactSystem;
 };
 

@@ -44,6 +44,7 @@ ContactSystem::~ContactSystem() {
         if (t.watcher() == this) t.Watch(nullptr, 0);
         c->id_ = {};
         c->listIndex_ = -1;
+        c->lastIndex_ = ContactWorld::kNoIndex;
     }
 }
 
@@ -131,7 +132,7 @@ void ContactSystem::Remove(Collider2D& c) {
             }
         }
     }
-    contacts_.Remove(c.id_);
+    contacts_.Remove(c.id_, /*keepIndex=*/true);  // for this collider when it comes back
     size_t i = static_cast<size_t>(c.listIndex_);
     colliders_[i] = colliders_.back();
     colliders_[i]->listIndex_ = static_cast<int32_t>(i);
@@ -285,6 +286,13 @@ void Collider2D::Register() {
 
 void Collider2D::Unregister() {
     if (auto* cs = world().GetService<ContactSystem>()) cs->Remove(*this);
+}
+
+Collider2D::~Collider2D() {
+    // The index the contact world kept for this collider's return is free again.
+    // Nothing kept, or still registered (the contact system ends that registration itself).
+    if (lastIndex_ == ContactWorld::kNoIndex || listIndex_ >= 0) return;
+    if (auto* cs = world().GetService<ContactSystem>()) cs->contactWorld().ReleaseIndex(lastIndex_);
 }
 
 ColliderDesc CircleCollider2D::Desc() const {

@@ -82,8 +82,12 @@ const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
     return const_cast<ContactWorld*>(this)->Find(id);
 }
 
-// The asked-for index if it is free, else the free list's last, else a new one.
+// The asked-for index if it is kept or free, else the free list's last, else a new one.
 uint32_t ContactWorld::TakeFreeIndex(uint32_t reuse) {
+    if (reuse < ids_.size() && ids_[reuse].kept) {
+        ids_[reuse].kept = false;
+        return reuse;
+    }
     if (freeIds_.empty()) {
         if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
         ids_.emplace_back();
@@ -138,7 +142,7 @@ void ContactWorld::MarkLeft(Slot& s) {
     leftSlots_.push_back(s.id);
 }
 
-void ContactWorld::Remove(ColliderId id) {
+void ContactWorld::Remove(ColliderId id, bool keepIndex) {
     Slot* s = Find(id);
     if (!s) return;
     MarkLeft(*s);
@@ -147,10 +151,21 @@ void ContactWorld::Remove(ColliderId id) {
     IdEntry& e = ids_[id.index];
     e.alive = false;
     ++e.generation;  // every outstanding handle goes stale now
-    e.freeAt = static_cast<uint32_t>(freeIds_.size());
-    freeIds_.push_back(id.index);
     removedSinceStep_ = true;
     --count_;
+    if (keepIndex)
+        e.kept = true;
+    else
+        ReleaseIndex(id.index);
+}
+
+void ContactWorld::ReleaseIndex(uint32_t index) {
+    if (index >= ids_.size()) return;
+    IdEntry& e = ids_[index];
+    if (e.alive || e.freeAt != kNoIndex) return;
+    e.kept = false;
+    e.freeAt = static_cast<uint32_t>(freeIds_.size());
+    freeIds_.push_back(index);
 }
 
 // Drops removed colliders, keeping the order of the rest.

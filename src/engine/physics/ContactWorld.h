@@ -91,14 +91,17 @@ class ContactWorld {
 
     // Registers a collider, enabled, at the origin, unturned, scale 1. Throws std::invalid_argument
     // for a layer outside 0..31 (and std::length_error past 2^30 - 1 colliders). `reuse`, when it is
-    // a free index (the one this collider had before, say), is the index it gets: a pooled copy that
-    // comes back keeps its index, so the indexes of copies follow the order of the copies, and a
+    // an index kept by Remove (or a free one), is the index it gets, under a new handle: a pooled copy
+    // that comes back keeps its index, so the indexes of copies follow the order of the copies, and a
     // walk over them (poses pushed in update order, the step's own walk) reads the index table front
-    // to back rather than anywhere. A new handle (its generation) either way.
+    // to back rather than anywhere.
     ColliderId Add(const ColliderDesc& desc, uint32_t reuse = kNoIndex);
     static constexpr uint32_t kNoIndex = UINT32_MAX;
-    // Ends the collider's pairs at once (it is no longer live); a stale handle is ignored.
-    void Remove(ColliderId id);
+    // Ends the collider's pairs at once (it is no longer live); a stale handle is ignored. With
+    // `keepIndex` the index is held for an Add that asks for it, until ReleaseIndex.
+    void Remove(ColliderId id, bool keepIndex = false);
+    // Frees an index kept by Remove; does nothing to an index in use or already free.
+    void ReleaseIndex(uint32_t index);
     // The owner's world placement: position, turn about z in degrees, scale.
     void SetPose(ColliderId id, Vec2 worldPos, float rotationDeg, Vec2 worldScale);
     // false when the collider is disabled or its object inactive. Turning it off ends its pairs at once.
@@ -161,6 +164,7 @@ class ContactWorld {
         uint32_t generation = 0;
         uint32_t freeAt = kNoIndex;  // place in freeIds_ while free
         bool alive = false;
+        bool kept = false;  // removed, its index held for the collider that had it
     };
     uint32_t TakeFreeIndex(uint32_t reuse);
     // One collider in one cell: its bounds, and its rank in the low 30 bits of `tag` with two "home"

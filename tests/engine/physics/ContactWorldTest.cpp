@@ -412,8 +412,8 @@ TEST(ContactWorld, StaleHandlesAreIgnored) {
     EXPECT_EQ(w.Count(), 1u);
 }
 
-// A pooled copy asks for the index it had: it gets it back when it is free (under a new handle),
-// and any free index otherwise; whatever is asked for, no index is ever handed out twice.
+// A pooled copy asks for the index it had: it gets it back when it is kept for it or free (under a
+// new handle), and any free index otherwise; whatever is asked for, no index is ever handed out twice.
 TEST(ContactWorld, AnIndexAskedForAgainComesBackWhileItIsFree) {
     ContactWorld w;
     std::vector<ColliderId> ids;
@@ -448,6 +448,19 @@ TEST(ContactWorld, AnIndexAskedForAgainComesBackWhileItIsFree) {
     w.Remove(ids[2]);
     EXPECT_EQ(w.Add(Circle(0.5f, 30)).index, ids[2].index);
     EXPECT_EQ(w.Count(), 7u);
+
+    // An index kept for its collider goes to no one else: an add that does not ask for it takes a
+    // new index; the one that asks gets it; once released it is free for anyone.
+    w.Remove(ids[5], /*keepIndex=*/true);
+    EXPECT_EQ(w.Add(Circle(0.5f, 31)).index, 7u);
+    const ColliderId kept = w.Add(Circle(0.5f, 32), ids[5].index);
+    EXPECT_EQ(kept.index, ids[5].index);
+    w.Remove(kept, /*keepIndex=*/true);
+    w.ReleaseIndex(kept.index);
+    w.ReleaseIndex(kept.index);  // a second release, or one of an index in use, changes nothing
+    w.ReleaseIndex(ids[0].index);
+    EXPECT_EQ(w.Add(Circle(0.5f, 33)).index, kept.index);
+    EXPECT_EQ(w.Add(Circle(0.5f, 34)).index, 8u);
 }
 
 TEST(ContactWorld, LayersOutsideTheTableAreRejected) {
