@@ -73,11 +73,11 @@ class Component {
     friend struct FrameWalks;
     friend class GameObject;
     // What the frame's walks and the hooks read of every component, and nothing else, is its
-    // first 34 bytes (slots start on a cache line): the owner's world (for deltaTime, so that
-    // reading it touches no owner), the owner's transform (what a hook mostly reads of its owner;
-    // the owner is one step on), the slot, and the walk flags last. The flags end the base, so a
-    // derived class's first fields fill the rest of the line (the base's tail padding included);
-    // the creation order, read only when lists change, is kept in the slot table.
+    // first 34 bytes on a 64-bit target (slots start on a cache line): the owner's world (for deltaTime, so
+    // that reading it touches no owner), the owner's transform (what a hook mostly reads of its owner; the
+    // owner is one step on), the slot, and the walk flags last. The flags end the base, so a derived class's
+    // first fields fill the rest of the line (the base's tail padding included); the creation order, read
+    // only when lists change, is kept in the slot table.
     World* world_ = nullptr;
     Transform* transform_ = nullptr;  // the owner's
     SlotId slot_{};
