@@ -13,8 +13,7 @@ World& Component::world() const {
 }
 bool Component::isActiveAndEnabled() const {
     if (removed_ || !transform_) return false;
-    const GameObject& o = gameObject();
-    return o.inScene_ ? objectActive_ : o.activeInHierarchy();
+    return objectInScene_ ? objectActive_ : gameObject().activeInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view name) {

@@ -84,8 +84,9 @@ class Component {
     bool awake_ : 1 = false;
     bool started_ : 1 = false;
     bool removed_ : 1 = false;
-    bool objectActive_ : 1 = false;  // the owner's activeInHierarchy(), cached for the frame's walks
-    uint8_t hooks_ = 0;              // which hooks the class overrides (ClassInfo::Hook bits)
+    bool objectActive_ : 1 = false;   // the owner's activeInHierarchy(), cached for the frame's walks
+    bool objectInScene_ : 1 = false;  // the owner is in the scene, so objectActive_ holds
+    uint8_t hooks_ = 0;               // which hooks the class overrides (ClassInfo::Hook bits)
 };
 
 }  // namespace engine

@@ -48,7 +48,10 @@ void GameObject::RefreshActive(bool tree) {
     const bool was = activeCached_;
     activeCached_ =
         activeSelf_ && !removed_ && !prototype_ && (!parent || parent->owner_->activeInHierarchy());
-    for (Component* c : componentPtrs_) c->objectActive_ = activeCached_;
+    for (Component* c : componentPtrs_) {
+        c->objectActive_ = activeCached_;
+        c->objectInScene_ = inScene_;
+    }
     if (was != activeCached_ && transform_->watcher_)
         transform_->watcher_->StateChanged(*this, transform_->watchKey_);
     if (tree)
@@ -84,6 +87,7 @@ Component* GameObject::AddComponentOwned(std::unique_ptr<Component> c) {
     componentPtrs_.push_back(raw);
     if (inScene_) {
         raw->objectActive_ = activeCached_;
+        raw->objectInScene_ = true;
         world_->RegisterComponent(*this, *raw);
         if (activeInHierarchy()) world_->AwakeComponent(*raw);
     }

@@ -236,7 +236,10 @@ bool Templates::ReturnCopy(GameObject& root) {
         entry.copies[at] = nullptr;  // the world frees it; its place stays out of the pool
         return false;
     }
-    ForEachNode(root, [](GameObject& n) { n.inScene_ = false; });
+    ForEachNode(root, [](GameObject& n) {
+        n.inScene_ = false;
+        for (Component* c : n.componentPtrs_) c->objectInScene_ = false;
+    });
     entry.pooledBits[at / 64] |= uint64_t{1} << (at % 64);
     ++entry.pooled;
     return true;
