@@ -127,6 +127,33 @@ class GameObject {
     size_t ownedIndex_ = SIZE_MAX;  // place in the world's list of owned objects
 };
 
+inline Vec3 Transform::localEulerAngles() const {
+    return {owner_->eulerXY_.x, owner_->eulerXY_.y, turnZ_};
+}
+inline Vec3 Transform::localScale() const {
+    return {scaleXY_.x, scaleXY_.y, owner_->scaleZ_};
+}
+inline const std::vector<Transform*>& Transform::children() const {
+    return owner_->children_;
+}
+inline int Transform::childCount() const {
+    return static_cast<int>(children().size());
+}
+inline Transform* Transform::GetChild(int i) const {
+    return i >= 0 && i < childCount() ? children()[static_cast<size_t>(i)] : nullptr;
+}
+inline std::vector<Transform*>& Transform::mutableChildren() {
+    return owner_->children_;
+}
+inline void Transform::StoreLocalEuler(Vec3 e) {
+    owner_->eulerXY_ = {e.x, e.y};
+    turnZ_ = e.z;
+}
+inline void Transform::StoreLocalScale(Vec3 s) {
+    scaleXY_ = {s.x, s.y};
+    owner_->scaleZ_ = s.z;
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren() const {
     if (auto* t = GetComponent<T>()) return t;

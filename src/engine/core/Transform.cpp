@@ -25,32 +25,6 @@ void Transform::operator delete(void* p, std::size_t size) {
     SlabRelease(TransformSlab(), p, size);
 }
 
-Vec3 Transform::localEulerAngles() const {
-    return {owner_->eulerXY_.x, owner_->eulerXY_.y, turnZ_};
-}
-
-Vec3 Transform::localScale() const {
-    return {scaleXY_.x, scaleXY_.y, owner_->scaleZ_};
-}
-
-const std::vector<Transform*>& Transform::children() const {
-    return owner_->children_;
-}
-
-std::vector<Transform*>& Transform::mutableChildren() {
-    return owner_->children_;
-}
-
-void Transform::StoreLocalEuler(Vec3 e) {
-    owner_->eulerXY_ = {e.x, e.y};
-    turnZ_ = e.z;
-}
-
-void Transform::StoreLocalScale(Vec3 s) {
-    scaleXY_ = {s.x, s.y};
-    owner_->scaleZ_ = s.z;
-}
-
 Vec2 Transform::lossyScale() const {
     Vec2 s = scaleXY_;
     for (const Transform* p = parent_; p; p = p->parent_) {

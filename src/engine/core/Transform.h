@@ -43,18 +43,18 @@ class Transform {
 
     // Relative to the parent. Euler angles in degrees.
     Vec3 localPosition() const { return localPosition_; }
-    Vec3 localEulerAngles() const;
-    Vec3 localScale() const;
+    // These two, the children's accessors and the private Store* setters are defined in
+    // GameObject.h: they read the object, where the parts a pose change does not need are kept.
+    inline Vec3 localEulerAngles() const;
+    inline Vec3 localScale() const;
     void SetLocalPosition(Vec3 p);
     void SetLocalEulerAngles(Vec3 e);
     void SetLocalScale(Vec3 s);
 
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const;
-    int childCount() const { return static_cast<int>(children().size()); }
-    Transform* GetChild(int i) const {
-        return i >= 0 && i < childCount() ? children()[static_cast<size_t>(i)] : nullptr;
-    }
+    inline const std::vector<Transform*>& children() const;
+    inline int childCount() const;
+    inline Transform* GetChild(int i) const;
 
     // World-space values, composed from the parents on every call.
     Vec3 position() const;
@@ -98,9 +98,9 @@ class Transform {
     }
     void NotifyPose();
     void AddWatchedBelow(int32_t delta);  // on this transform and its parents
-    void StoreLocalEuler(Vec3 e);
-    void StoreLocalScale(Vec3 s);
-    std::vector<Transform*>& mutableChildren();
+    inline void StoreLocalEuler(Vec3 e);
+    inline void StoreLocalScale(Vec3 s);
+    inline std::vector<Transform*>& mutableChildren();
     // What moving and turning an object reads and writes, telling its watcher included: 60 bytes,
     // one cache line. The plane needs the z turn and the x, y scale only.
     GameObject* owner_;

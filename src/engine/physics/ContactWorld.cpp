@@ -82,26 +82,20 @@ const ContactWorld::Slot* ContactWorld::Find(ColliderId id) const {
     return const_cast<ContactWorld*>(this)->Find(id);
 }
 
-// The asked-for index if it is kept or free, else the free list's last, else a new one.
+// The asked-for index if it is kept for its collider, else the last one freed, else a new one.
 uint32_t ContactWorld::TakeFreeIndex(uint32_t reuse) {
     if (reuse < ids_.size() && ids_[reuse].kept) {
         ids_[reuse].kept = false;
         return reuse;
     }
-    if (freeIds_.empty()) {
-        if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
-        ids_.emplace_back();
-        return static_cast<uint32_t>(ids_.size() - 1);
+    if (!freeIds_.empty()) {
+        const uint32_t index = freeIds_.back();
+        freeIds_.pop_back();
+        return index;
     }
-    const uint32_t index = reuse < ids_.size() && ids_[reuse].freeAt != kNoIndex ? reuse : freeIds_.back();
-    // Out of the free list in one step: the last entry takes the place of the one taken.
-    const uint32_t at = ids_[index].freeAt;
-    const uint32_t last = freeIds_.back();
-    freeIds_[at] = last;
-    ids_[last].freeAt = at;
-    freeIds_.pop_back();
-    ids_[index].freeAt = kNoIndex;
-    return index;
+    if (ids_.size() >= kRankMask) throw std::length_error("too many colliders");
+    ids_.emplace_back();
+    return static_cast<uint32_t>(ids_.size() - 1);
 }
 
 ColliderId ContactWorld::Add(const ColliderDesc& desc, uint32_t reuse) {
@@ -156,15 +150,12 @@ void ContactWorld::Remove(ColliderId id, bool keepIndex) {
     if (keepIndex)
         e.kept = true;
     else
-        ReleaseIndex(id.index);
+        freeIds_.push_back(id.index);
 }
 
 void ContactWorld::ReleaseIndex(uint32_t index) {
-    if (index >= ids_.size()) return;
-    IdEntry& e = ids_[index];
-    if (e.alive || e.freeAt != kNoIndex) return;
-    e.kept = false;
-    e.freeAt = static_cast<uint32_t>(freeIds_.size());
+    if (index >= ids_.size() || !ids_[index].kept) return;
+    ids_[index].kept = false;
     freeIds_.push_back(index);
 }
 
@@ -323,6 +314,15 @@ ShapeOutline ContactWorld::Outline(uint32_t slot) const {
 // ---- the step ----
 
 void ContactWorld::Step() {
+    // No colliders at all, none just removed (a menu's world): no pairs, and none carried on.
+    if (slots_.empty() && leftSlots_.empty()) {
+        staying_.clear();
+        entered_.clear();
+        prevKeys_.clear();
+        stats_.colliders = stats_.cellEntries = stats_.candidates = stats_.exactTests = 0;
+        stats_.pairs = stats_.entered = 0;
+        return;
+    }
     CollectParticipants();
     BuildGrid();
     FindPairs();

@@ -91,8 +91,8 @@ class ContactWorld {
 
     // Registers a collider, enabled, at the origin, unturned, scale 1. Throws std::invalid_argument
     // for a layer outside 0..31 (and std::length_error past 2^30 - 1 colliders). `reuse`, when it is
-    // an index kept by Remove (or a free one), is the index it gets, under a new handle: a pooled copy
-    // that comes back keeps its index, so the indexes of copies follow the order of the copies, and a
+    // an index kept by Remove, is the index it gets, under a new handle: a pooled copy that comes
+    // back keeps its index, so the indexes of copies follow the order of the copies, and a
     // walk over them (poses pushed in update order, the step's own walk) reads the index table front
     // to back rather than anywhere.
     ColliderId Add(const ColliderDesc& desc, uint32_t reuse = kNoIndex);
@@ -162,7 +162,6 @@ class ContactWorld {
     struct IdEntry {
         uint32_t slot = 0;  // place in slots_ while alive
         uint32_t generation = 0;
-        uint32_t freeAt = kNoIndex;  // place in freeIds_ while free
         bool alive = false;
         bool kept = false;  // removed, its index held for the collider that had it
     };

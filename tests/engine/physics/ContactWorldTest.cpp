@@ -117,7 +117,14 @@ std::vector<LifeCase> LifeCases() {
                        },
                        "E1-3 S1-3"},
                       {{}, "S1-3"},
-                      {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.Remove(ids[0]); }, ""}}});
+                      {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.Remove(ids[0]); }, ""},
+                      {[](ContactWorld& w, std::vector<ColliderId>& ids) { w.Remove(ids[1]); }, ""},
+                      {{}, ""},  // nothing left at all
+                      {[](ContactWorld& w, std::vector<ColliderId>& ids) {
+                           ids[0] = w.Add(Circle(0.5f, 4));
+                           ids[1] = w.Add(Circle(0.5f, 5));
+                       },
+                       "E4-5 S4-5"}}});
     cases.push_back(
         {"layers that never meet are never paired",
          {Circle(0.5f, 1, 3), Circle(0.5f, 2, 3), Circle(0.5f, 3, 2)},
@@ -412,55 +419,46 @@ TEST(ContactWorld, StaleHandlesAreIgnored) {
     EXPECT_EQ(w.Count(), 1u);
 }
 
-// A pooled copy asks for the index it had: it gets it back when it is kept for it or free (under a
-// new handle), and any free index otherwise; whatever is asked for, no index is ever handed out twice.
-TEST(ContactWorld, AnIndexAskedForAgainComesBackWhileItIsFree) {
+// A pooled copy's collider asks for the index it had: while the world keeps it for it, it gets it
+// back (under a new handle) and no one else gets it; an index not kept is asked for in vain.
+TEST(ContactWorld, AKeptIndexComesBackToTheColliderThatHadIt) {
     ContactWorld w;
     std::vector<ColliderId> ids;
-    for (uint64_t n = 1; n <= 6; ++n) ids.push_back(w.Add(Circle(0.5f, n)));
-    for (size_t i : {1u, 3u, 4u}) w.Remove(ids[i]);  // free: 1, 3, 4 (4 last)
+    for (uint64_t n = 1; n <= 4; ++n) ids.push_back(w.Add(Circle(0.5f, n)));
+    w.Remove(ids[1], /*keepIndex=*/true);
+    w.Remove(ids[2]);  // freed: the next add without a kept index takes it
 
+    const ColliderId other = w.Add(Circle(0.5f, 5));
+    EXPECT_EQ(other.index, ids[2].index);
+    EXPECT_EQ(w.Add(Circle(0.5f, 6), ids[3].index).index, 4u);  // in use: not taken again
     const ColliderId back = w.Add(Circle(0.5f, 7), ids[1].index);
     EXPECT_EQ(back.index, ids[1].index);
     EXPECT_NE(back.generation, ids[1].generation);
     EXPECT_FALSE(w.IsLive(ids[1]));
     EXPECT_TRUE(w.IsLive(back));
-    // An index in use, or out of range: one of the free ones instead.
-    const uint32_t other = w.Add(Circle(0.5f, 8), ids[0].index).index;
-    const uint32_t third = w.Add(Circle(0.5f, 9), 1000).index;
-    EXPECT_TRUE((other == ids[3].index && third == ids[4].index) ||
-                (other == ids[4].index && third == ids[3].index))
-        << other << " " << third;
-    // Nothing free: a new index, past every one handed out.
-    const ColliderId fresh = w.Add(Circle(0.5f, 10), ids[3].index);
-    EXPECT_EQ(fresh.index, 6u);
 
-    // Many rounds of copies leaving and coming back, each asking for its own index: each keeps it,
-    // and the free list stays exact (a later add without asking finds the one index left free).
+    // Many rounds of leaving and coming back: each keeps its index, and nothing leaks into the free
+    // list (an add without asking still gets a new index).
+    ids[1] = back;
     for (int round = 0; round < 50; ++round) {
-        for (size_t i : {0u, 2u, 5u}) w.Remove(ids[i]);
-        for (size_t i : {5u, 0u, 2u}) {
-            const ColliderId again = w.Add(Circle(0.5f, 20 + i), ids[i].index);
-            ASSERT_EQ(again.index, ids[i].index);
-            ids[i] = again;
-        }
+        w.Remove(ids[1], true);
+        w.Remove(ids[0], true);
+        ids[0] = w.Add(Circle(0.5f, 8), ids[0].index);
+        ids[1] = w.Add(Circle(0.5f, 9), ids[1].index);
+        ASSERT_EQ(ids[0].index, 0u);
+        ASSERT_EQ(ids[1].index, back.index);
     }
-    w.Remove(ids[2]);
-    EXPECT_EQ(w.Add(Circle(0.5f, 30)).index, ids[2].index);
-    EXPECT_EQ(w.Count(), 7u);
+    EXPECT_EQ(w.Add(Circle(0.5f, 10)).index, 5u);
 
-    // An index kept for its collider goes to no one else: an add that does not ask for it takes a
-    // new index; the one that asks gets it; once released it is free for anyone.
-    w.Remove(ids[5], /*keepIndex=*/true);
-    EXPECT_EQ(w.Add(Circle(0.5f, 31)).index, 7u);
-    const ColliderId kept = w.Add(Circle(0.5f, 32), ids[5].index);
-    EXPECT_EQ(kept.index, ids[5].index);
-    w.Remove(kept, /*keepIndex=*/true);
-    w.ReleaseIndex(kept.index);
-    w.ReleaseIndex(kept.index);  // a second release, or one of an index in use, changes nothing
+    // Released, a kept index is free for anyone; a second release, or one of an index in use,
+    // changes nothing.
+    w.Remove(ids[1], true);
+    w.ReleaseIndex(ids[1].index);
+    w.ReleaseIndex(ids[1].index);
     w.ReleaseIndex(ids[0].index);
-    EXPECT_EQ(w.Add(Circle(0.5f, 33)).index, kept.index);
-    EXPECT_EQ(w.Add(Circle(0.5f, 34)).index, 8u);
+    EXPECT_EQ(w.Add(Circle(0.5f, 11)).index, ids[1].index);
+    EXPECT_EQ(w.Add(Circle(0.5f, 12)).index, 6u);
+    EXPECT_EQ(w.Count(), 7u);
 }
 
 TEST(ContactWorld, LayersOutsideTheTableAreRejected) {
