@@ -14,6 +14,8 @@
 //                       scattered index (a pose pushed to the contact world finds its slot so)
 //   WriteOneStream      one line per element written front to back (the contact step's per-step
 //                       arrays)
+//   ReadEveryOtherLine  the first line of each 128-byte element, front to back (the update walk
+//                       over a slab of two-line components that reads their first line)
 //   ReadScattered       one line per element in a shuffled order: the non-sequential reference
 #include <benchmark/benchmark.h>
 
@@ -44,6 +46,7 @@ struct Entry {
 
 struct Probe {
     std::vector<Line> a = std::vector<Line>(kElements), b = std::vector<Line>(kElements);
+    std::vector<Line> wide = std::vector<Line>(2 * kElements);
     std::vector<Entry> table = std::vector<Entry>(kElements);
     std::vector<uint32_t> scattered = std::vector<uint32_t>(kElements);
     std::vector<char> sweep = std::vector<char>(64u << 20);
@@ -103,6 +106,13 @@ void BM_WriteOneStream(benchmark::State& state) {
         return p.a[kElements / 2].word[0];
     });
 }
+void BM_ReadEveryOtherLine(benchmark::State& state) {
+    Run(state, [](Probe& p) {
+        uint64_t s = 0;
+        for (size_t i = 0; i < kElements; ++i) s += p.wide[2 * i].word[0];
+        return s;
+    });
+}
 void BM_ReadScattered(benchmark::State& state) {
     Run(state, [](Probe& p) {
         uint64_t s = 0;
@@ -117,6 +127,7 @@ BENCHMARK(BM_ReadOneStream)->Iterations(20);
 BENCHMARK(BM_ReadTwoStreams)->Iterations(20);
 BENCHMARK(BM_ReadWithLookup)->Iterations(20);
 BENCHMARK(BM_WriteOneStream)->Iterations(20);
+BENCHMARK(BM_ReadEveryOtherLine)->Iterations(20);
 BENCHMARK(BM_ReadScattered)->Iterations(20);
 
 BENCHMARK_MAIN();
