@@ -41,7 +41,9 @@ float Transform::rotationZ() const {
 }
 
 Vec3 Transform::eulerAngles() const {
-    return {owner_->eulerXY_.x, owner_->eulerXY_.y, rotationZ()};
+    Vec3 e = localEulerAngles();
+    e.z = rotationZ();
+    return e;
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
@@ -76,7 +78,7 @@ void Transform::NotifyPose() {
         watcher_->PoseChanged(*this, watchKey_);
         if (watchedBelow_ == 1) return;  // nothing watched below: the children stay unread
     }
-    for (Transform* c : owner_->children_)
+    for (Transform* c : children())
         if (c->watchedBelow_) c->NotifyPose();
 }
 
