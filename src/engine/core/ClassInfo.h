@@ -89,7 +89,7 @@ class ClassInfo : public RecordInfo {
   private:
     template <class T>
     friend class ClassBuilder;
-    std::unique_ptr<SlabPool> pool_;
+    SlabPool* pool_ = nullptr;  // a process pool (ProcessSlab): it outlives this description
     std::vector<OpInfo> ops_;
     std::vector<int16_t> opByName_;
     std::unique_ptr<Component> (*create_)() = nullptr;
@@ -265,7 +265,7 @@ template <class T>
 class ClassBuilder {
   public:
     explicit ClassBuilder(std::string name) : info_(std::move(name)) {
-        info_.pool_ = std::make_unique<SlabPool>(sizeof(T), alignof(T));
+        info_.pool_ = &ProcessSlab(sizeof(T), alignof(T));
         info_.create_ = [] { return std::unique_ptr<Component>(new T()); };
         info_.copy_ = [](Component& to, const Component& from) {
             static_cast<T&>(to) = static_cast<const T&>(from);

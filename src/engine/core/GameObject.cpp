@@ -8,7 +8,7 @@ namespace {
 // Every GameObject of the process, in slots that keep their address for the object's life, each
 // starting on a cache line (64 bytes).
 SlabPool& ObjectSlab() {
-    static SlabPool pool(sizeof(GameObject), 64);
+    static SlabPool& pool = ProcessSlab(sizeof(GameObject), 64);
     return pool;
 }
 }  // namespace

@@ -76,8 +76,10 @@ class FramePool {
     std::size_t freeBytes_ = 0;  // bytes of frames in the free lists
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
 };
+// Never destroyed, like the object slabs (ProcessSlab): a routine that a static's objects still run
+// keeps its frame until the process ends.
 FramePool& Pool() {
-    static FramePool pool;
+    static FramePool& pool = *new FramePool();
     return pool;
 }
 }  // namespace

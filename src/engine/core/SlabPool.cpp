@@ -107,6 +107,12 @@ void SlabPool::Release(void* ptr) {
     ENGINE_SLAB_POISON(p, slotSize_);
 }
 
+SlabPool& ProcessSlab(size_t slotSize, size_t alignment) {
+    static auto* pools = new std::vector<SlabPool*>();  // never destroyed, as the pools
+    pools->push_back(new SlabPool(slotSize, alignment));
+    return *pools->back();
+}
+
 void* SlabAllocate(SlabPool& pool, size_t size) {
     if (size > pool.slotSize()) return ::operator new(size);
     return pool.Allocate();

@@ -4,8 +4,8 @@
 // frame's walks (which go in creation order) read memory front to back.
 //
 // A freed slot is handed out again lowest first (the lowest free slot of the lowest chunk), so a
-// pool that empties and fills again fills in address order. Chunks stay until the pool goes: a
-// scene loaded again reuses them.
+// pool that empties and fills again fills in address order. Chunks stay until the pool goes (the
+// class pools never go, see ProcessSlab): a scene loaded again reuses them.
 //
 // In the address-sanitizer build a free slot is poisoned, so a pointer kept past its object's end
 // is still caught.
@@ -50,6 +50,12 @@ class SlabPool {
     size_t firstFreeWord_ = 0;    // no free bit in the words before this
     size_t live_ = 0;
 };
+
+// A pool for the life of the process, never destroyed. The class-specific allocators take theirs
+// from here: an object that a static owns (a fuzz target's one game, say) may still be alive, or be
+// freed, while the statics are torn down at exit, and its slot must stay valid until then. The pools
+// stay reachable, so a leak check at exit still follows what live objects hold.
+SlabPool& ProcessSlab(size_t slotSize, size_t alignment);
 
 // Class-specific allocation for a class whose objects live in a SlabPool: `pool` is the class's
 // pool. Objects of another size (a class derived without its own pool) go to the ordinary heap.

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 SlabPool& TransformSlab() {
-    static SlabPool pool(sizeof(Transform), 64);
+    static SlabPool& pool = ProcessSlab(sizeof(Transform), 64);
     return pool;
 }
 }  // namespace

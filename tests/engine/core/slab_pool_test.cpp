@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,24 @@ TEST(SlabPoolDeathTest, AStalePointerToARemovedComponentIsStillCaught) {
             (void)v;
         },
         "use-after-poison");
+}
+
+// A static may own a world until the process ends (a fuzz target's one game does). The statics'
+// teardown at exit must leave the objects' slots alone: freed under them, what live objects hold
+// (component lists, children) is cut off, and the leak check at exit reports it.
+TEST(SlabPoolDeathTest, ObjectsAliveAtExitKeepTheirSlots) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static engine::World* kept = new engine::World;
+            engine::GameObject* parent = kept->CreateObject("parent");
+            parent->AddComponent<Pooled>();
+            engine::GameObject* child = kept->CreateObject("child");
+            child->transform().SetParent(&parent->transform());
+            kept->RunFrame();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 #endif
 
