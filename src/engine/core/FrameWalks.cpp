@@ -34,7 +34,7 @@ void FrameWalks::Walk(const OrderedList<Component>& list, Step step) {
 void FrameWalks::Start(OrderedList<Component>& pendingStart, uint64_t frameFirstOrder) {
     for (size_t i = 0, n = pendingStart.size(); i < n; ++i) {
         Component* c = pendingStart[i];
-        if (c->removed_ || c->started_ || c->order() >= frameFirstOrder || !c->objectActive_) continue;
+        if (c->removed_ || c->started_ || !c->objectActive_ || c->order() >= frameFirstOrder) continue;
         c->started_ = true;
         c->Start();
     }

@@ -47,9 +47,8 @@ Vec3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
-    float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
-    StoreLocalEuler({world.x, world.y, world.z - parentZ});
-    PoseChanged();
+    StoreLocalEuler({world.x, world.y, turnZ_});
+    SetWorldTurnZ(world.z);
 }
 
 void Transform::SetWorldTurnZ(float worldDegrees) {
